@@ -1,0 +1,83 @@
+// kelvarin-lookup: the lookup of the desktop program for scripts and terminals.
+#include "gbk_text.h"
+#include "number_search.h"
+#include "options.h"
+#include "program_table.h"
+#include "system_texts.h"
+#include "table_file.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace kelvarin;
+
+enum ExitStatus { kAllFound = 0, kSomeNotFound = 1, kInvalidInput = 2 };
+
+class LineWriter {
+public:
+    explicit LineWriter(cli::Encoding encoding) : encoding_(encoding) {}
+
+    void Write(std::string_view gbkLine) const
+    {
+        if (encoding_ == cli::Encoding::Gbk)
+            std::cout << gbkLine << "\r\n";
+        else
+            std::cout << Utf8FromGbk(gbkLine) << '\n';
+    }
+
+private:
+    cli::Encoding encoding_;
+};
+
+LocationTable LoadTable(const cli::Options& options)
+{
+    if (options.tablePath)
+        return ReadLocationTableFile(*options.tablePath);
+    return LocationTable::FromImage(ShippedTableImage());
+}
+
+int LookUpAll(const LocationTable& table, const cli::Options& options)
+{
+    const LineWriter writer(options.encoding);
+    int status = kAllFound;
+    for (const std::string& number : options.numbers) {
+        if (!IsValidNumber(number)) {
+            std::cout.flush();
+            std::cerr << kInputErrorText << '\n';
+            status = kInvalidInput;
+            continue;
+        }
+        const LookupOutput output{[&](std::string_view line) { writer.Write(line); },
+                                  [](std::string_view) {}};
+        const LookupResult result = SearchLocations(table, number, options.autoAdjust, output);
+        if (options.showCaption)
+            writer.Write(PrecisionCaption(result.finalLevel));
+        if (!result.found && status == kAllFound)
+            status = kSomeNotFound;
+    }
+    std::cout.flush();
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        const cli::Options options =
+            cli::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+        if (options.showHelp) {
+            std::cout << cli::kHelpText;
+            return kAllFound;
+        }
+        if (options.numbers.empty())
+            throw cli::UsageError("no number given (see --help)");
+        return LookUpAll(LoadTable(options), options);
+    } catch (const std::exception& error) {
+        std::cerr << "kelvarin-lookup: " << error.what() << '\n';
+        return kInvalidInput;
+    }
+}

@@ -1,0 +1,65 @@
+#include "options.h"
+
+namespace kelvarin::cli {
+
+const char* const kHelpText =
+    "usage: kelvarin-lookup [--table FILE] [--no-auto-adjust] [--caption]\n"
+    "                       [--encoding utf-8|gbk] NUMBER...\n"
+    "\n"
+    "Prints where each Chinese telephone NUMBER (area code with its 0 and the\n"
+    "local number, 11 or 12 digits) is registered, as the desktop program's\n"
+    "results log shows it.\n"
+    "\n"
+    "  --table FILE       use FILE (UTF-8, one \"key,location\" line per entry)\n"
+    "                     instead of the built-in table\n"
+    "  --no-auto-adjust   compare the first 6 digits only\n"
+    "  --caption          after each number, print the precision reached\n"
+    "  --encoding gbk     write code page 936 with CR LF, as the desktop program\n"
+    "                     saves its log (default utf-8 with LF)\n"
+    "  --help             show this text\n"
+    "\n"
+    "Exit status: 0 when every number was found, 1 when a number found nothing,\n"
+    "2 when a number was invalid or the table could not be read.\n";
+
+namespace {
+
+Encoding ParseEncoding(const std::string& name)
+{
+    if (name == "utf-8" || name == "utf8")
+        return Encoding::Utf8;
+    if (name == "gbk")
+        return Encoding::Gbk;
+    throw UsageError("unknown encoding '" + name + "' (use utf-8 or gbk)");
+}
+
+}  // namespace
+
+Options ParseOptions(const std::vector<std::string>& arguments)
+{
+    Options options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        const auto value = [&]() -> const std::string& {
+            if (i + 1 >= arguments.size())
+                throw UsageError(argument + " needs a value");
+            return arguments[++i];
+        };
+        if (argument == "--help" || argument == "-h")
+            options.showHelp = true;
+        else if (argument == "--table")
+            options.tablePath = value();
+        else if (argument == "--no-auto-adjust")
+            options.autoAdjust = false;
+        else if (argument == "--caption")
+            options.showCaption = true;
+        else if (argument == "--encoding")
+            options.encoding = ParseEncoding(value());
+        else if (argument.size() > 1 && argument.rfind("--", 0) == 0)
+            throw UsageError("unknown option " + argument);
+        else
+            options.numbers.push_back(argument);
+    }
+    return options;
+}
+
+}  // namespace kelvarin::cli

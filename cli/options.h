@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace kelvarin::cli {
+
+enum class Encoding { Utf8, Gbk };
+
+struct Options {
+    std::optional<std::string> tablePath;
+    bool autoAdjust = true;
+    bool showCaption = false;
+    Encoding encoding = Encoding::Utf8;
+    bool showHelp = false;
+    std::vector<std::string> numbers;
+};
+
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Parses the arguments after the program name; throws UsageError.
+Options ParseOptions(const std::vector<std::string>& arguments);
+
+extern const char* const kHelpText;
+
+}  // namespace kelvarin::cli

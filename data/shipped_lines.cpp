@@ -1,0 +1,21 @@
+#include "program_table.h"
+
+#include <cstdint>
+
+// Laid out by kelvarin-tablegen and embedded by the generated assembler file.
+extern "C" {
+extern const char kelvarin_shipped_lines[];
+extern const uint32_t kelvarin_shipped_offsets[];
+extern const int32_t kelvarin_shipped_count;
+}
+
+namespace kelvarin {
+
+TableImage ShippedTableImage()
+{
+    const auto size = kelvarin_shipped_offsets[kelvarin_shipped_count];
+    return TableImage{std::string_view(kelvarin_shipped_lines, size), kelvarin_shipped_offsets,
+                      kelvarin_shipped_count};
+}
+
+}  // namespace kelvarin

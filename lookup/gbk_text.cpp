@@ -1,0 +1,218 @@
+#include "gbk_text.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
+#include <unicode/ucnv_err.h>
+#include <unicode/ustring.h>
+
+#include <memory>
+
+namespace kelvarin {
+namespace {
+
+// windows-936 maps the user-defined area as the platform does
+// (U+E000 -> AA A1), which the plain "GBK" converter does not.
+constexpr const char* kCodePage936 = "windows-936";
+constexpr const char* kGb18030 = "gb18030";
+
+struct ConverterCloser {
+    void operator()(UConverter* converter) const { ucnv_close(converter); }
+};
+using Converter = std::unique_ptr<UConverter, ConverterCloser>;
+
+Converter OpenConverter(const char* name)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    Converter converter(ucnv_open(name, &status));
+    if (U_FAILURE(status))
+        throw std::runtime_error(std::string("cannot open the ") + name + " converter");
+    return converter;
+}
+
+// Opening a converter costs more than converting a short line, so each use
+// keeps its own converter per thread and resets it before every text.
+UConverter* Reset(const Converter& converter)
+{
+    ucnv_reset(converter.get());
+    return converter.get();
+}
+
+std::u16string Utf16FromUtf8(std::string_view utf8)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t length = 0;
+    const auto inputLength = static_cast<int32_t>(utf8.size());
+    u_strFromUTF8(nullptr, 0, &length, utf8.data(), inputLength, &status);
+    if (status == U_INVALID_CHAR_FOUND || status == U_ILLEGAL_ARGUMENT_ERROR)
+        throw TextEncodingError("not valid UTF-8", 0);
+    std::u16string text(static_cast<std::size_t>(length), u'\0');
+    status = U_ZERO_ERROR;
+    u_strFromUTF8(reinterpret_cast<UChar*>(text.data()), length, nullptr, utf8.data(), inputLength,
+                  &status);
+    if (U_FAILURE(status))
+        throw TextEncodingError("not valid UTF-8", 0);
+    return text;
+}
+
+// The byte offset in `utf8` of the UTF-16 unit at `unitIndex`, for messages.
+std::size_t Utf8OffsetOfUnit(std::string_view utf8, std::size_t unitIndex)
+{
+    std::size_t units = 0;
+    std::size_t offset = 0;
+    while (offset < utf8.size() && units < unitIndex) {
+        const auto lead = static_cast<unsigned char>(utf8[offset]);
+        const std::size_t width = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        units += width == 4 ? 2 : 1;
+        offset += width;
+    }
+    return offset;
+}
+
+std::size_t FirstInvalidUtf8Offset(std::string_view utf8)
+{
+    std::size_t offset = 0;
+    while (offset < utf8.size()) {
+        UChar32 c = 0;
+        int32_t next = static_cast<int32_t>(offset);
+        U8_NEXT(reinterpret_cast<const uint8_t*>(utf8.data()), next,
+                static_cast<int32_t>(utf8.size()), c);
+        if (c < 0)
+            return offset;
+        offset = static_cast<std::size_t>(next);
+    }
+    return utf8.size();
+}
+
+std::u16string CheckedUtf16FromUtf8(std::string_view utf8)
+{
+    try {
+        return Utf16FromUtf8(utf8);
+    } catch (const TextEncodingError&) {
+        throw TextEncodingError("not valid UTF-8", FirstInvalidUtf8Offset(utf8));
+    }
+}
+
+std::string FromUtf16(UConverter* converter, const std::u16string& text)
+{
+    std::string bytes(text.size() * 4 + 4, '\0');
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length =
+        ucnv_fromUChars(converter, bytes.data(), static_cast<int32_t>(bytes.size()),
+                        reinterpret_cast<const UChar*>(text.data()),
+                        static_cast<int32_t>(text.size()), &status);
+    if (U_FAILURE(status))
+        throw std::runtime_error("code page 936 conversion failed");
+    bytes.resize(static_cast<std::size_t>(length));
+    return bytes;
+}
+
+// Writes an unencodable code point with its GB18030 code instead.
+void WriteGb18030Fallback(const void* context, UConverterFromUnicodeArgs* args,
+                          const UChar* codeUnits, int32_t length, UChar32,
+                          UConverterCallbackReason reason, UErrorCode* status)
+{
+    if (reason != UCNV_UNASSIGNED)
+        return;  // leaves the error set: invalid input is not ours to repair
+    auto* gb18030 = static_cast<UConverter*>(const_cast<void*>(context));
+    char bytes[8];
+    UErrorCode convertStatus = U_ZERO_ERROR;
+    const int32_t written = ucnv_fromUChars(gb18030, bytes, sizeof bytes, codeUnits, length,
+                                            &convertStatus);
+    if (U_FAILURE(convertStatus))
+        return;
+    *status = U_ZERO_ERROR;
+    ucnv_cbFromUWriteBytes(args, bytes, written, 0, status);
+}
+
+}  // namespace
+
+std::string GbkFromUtf8(std::string_view utf8)
+{
+    const std::u16string text = CheckedUtf16FromUtf8(utf8);
+    thread_local const Converter strict = [] {
+        Converter converter = OpenConverter(kCodePage936);
+        UErrorCode status = U_ZERO_ERROR;
+        ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr,
+                              nullptr, &status);
+        return converter;
+    }();
+    UConverter* converter = Reset(strict);
+    UErrorCode status = U_ZERO_ERROR;
+    std::string bytes(text.size() * 2 + 2, '\0');
+    char* target = bytes.data();
+    const UChar* source = reinterpret_cast<const UChar*>(text.data());
+    const UChar* const sourceEnd = source + text.size();
+    ucnv_fromUnicode(converter, &target, bytes.data() + bytes.size(), &source, sourceEnd,
+                     nullptr, true, &status);
+    if (U_FAILURE(status)) {
+        const auto consumed = static_cast<std::size_t>(
+            source - reinterpret_cast<const UChar*>(text.data()));
+        // ICU has consumed the offending character already; step back over it.
+        const std::size_t unit = consumed == 0 ? 0 : consumed - (consumed >= 2 &&
+                                 U16_IS_TRAIL(text[consumed - 1]) &&
+                                 U16_IS_LEAD(text[consumed - 2]) ? 2 : 1);
+        throw TextEncodingError("holds a character that code page 936 cannot encode",
+                                Utf8OffsetOfUnit(utf8, unit));
+    }
+    bytes.resize(static_cast<std::size_t>(target - bytes.data()));
+    return bytes;
+}
+
+std::string GbkFromUtf8KeepingAll(std::string_view utf8)
+{
+    const std::u16string text = CheckedUtf16FromUtf8(utf8);
+    thread_local const Converter gb18030 = OpenConverter(kGb18030);
+    thread_local const Converter keepingAll = [] {
+        Converter converter = OpenConverter(kCodePage936);
+        UErrorCode status = U_ZERO_ERROR;
+        ucnv_setFromUCallBack(converter.get(), WriteGb18030Fallback, gb18030.get(), nullptr,
+                              nullptr, &status);
+        return converter;
+    }();
+    Reset(gb18030);
+    return FromUtf16(Reset(keepingAll), text);
+}
+
+std::u16string Utf16FromGbk(std::string_view gbk)
+{
+    thread_local const Converter decoder = OpenConverter(kCodePage936);
+    std::u16string text(gbk.size() + 1, u'\0');
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length = ucnv_toUChars(Reset(decoder), reinterpret_cast<UChar*>(text.data()),
+                                         static_cast<int32_t>(text.size()), gbk.data(),
+                                         static_cast<int32_t>(gbk.size()), &status);
+    if (U_FAILURE(status))
+        throw std::runtime_error("code page 936 conversion failed");
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+std::string Utf8FromGbk(std::string_view gbk)
+{
+    const std::u16string text = Utf16FromGbk(gbk);
+    std::string utf8(text.size() * 3 + 1, '\0');
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t length = 0;
+    u_strToUTF8(utf8.data(), static_cast<int32_t>(utf8.size()), &length,
+                reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()),
+                &status);
+    if (U_FAILURE(status))
+        throw std::runtime_error("UTF-8 conversion failed");
+    utf8.resize(static_cast<std::size_t>(length));
+    return utf8;
+}
+
+std::size_t GbkCutLength(std::string_view gbk, std::size_t maxBytes)
+{
+    std::size_t boundary = 0;
+    while (boundary < gbk.size()) {
+        const bool doubleByte = static_cast<unsigned char>(gbk[boundary]) >= 0x81;
+        const std::size_t next = boundary + (doubleByte ? 2 : 1);
+        if (next > maxBytes)
+            break;
+        boundary = next;
+    }
+    return std::min(boundary, gbk.size());
+}
+
+}  // namespace kelvarin

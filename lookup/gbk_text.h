@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+// The one place where text crosses between Unicode and code page 936 (GBK).
+// Everything else in the core handles the code page 936 bytes.
+namespace kelvarin {
+
+// Raised when a text cannot be converted; `offset` is the byte offset of the
+// first offending sequence in the input.
+class TextEncodingError : public std::runtime_error {
+public:
+    TextEncodingError(const std::string& what, std::size_t offset)
+        : std::runtime_error(what), offset_(offset) {}
+    std::size_t offset() const { return offset_; }
+
+private:
+    std::size_t offset_;
+};
+
+// UTF-8 to code page 936; throws TextEncodingError on invalid UTF-8 or on a
+// character that code page 936 has no code for.
+std::string GbkFromUtf8(std::string_view utf8);
+
+// Like GbkFromUtf8, but a character without a code page 936 code is written
+// with its GB18030 code instead of failing, so that no character is lost.
+// Invalid UTF-8 still throws.
+std::string GbkFromUtf8KeepingAll(std::string_view utf8);
+
+// Code page 936 (or GB18030) bytes to UTF-8; a byte sequence that is not a
+// character becomes U+FFFD.
+std::string Utf8FromGbk(std::string_view gbk);
+
+// Code page 936 to UTF-16, for the collator; invalid sequences become U+FFFD.
+std::u16string Utf16FromGbk(std::string_view gbk);
+
+// The longest length <= maxBytes that ends on a character boundary of the
+// code page 936 text, so that a cut never leaves half a double-byte character.
+std::size_t GbkCutLength(std::string_view gbk, std::size_t maxBytes);
+
+}  // namespace kelvarin

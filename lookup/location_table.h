@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The read-only ordered list of location entries. Each entry is one line of
+// code page 936 text, "key,location"; identical lines stay side by side.
+namespace kelvarin {
+
+// The table's lines laid out as the build stores them: every line followed
+// by '\n', and `offsets[i]` the start of line i, `offsets[count]` the end.
+struct TableImage {
+    std::string_view bytes;
+    const uint32_t* offsets = nullptr;
+    int32_t count = 0;
+};
+
+class ListIndexError : public std::out_of_range {
+public:
+    explicit ListIndexError(int32_t index);
+};
+
+class LocationTable final {
+public:
+    LocationTable();
+
+    // Uses an image already in list order without copying it; the image
+    // must outlive the table.
+    static LocationTable FromImage(const TableImage& image);
+
+    // Sorts the code page 936 lines into list order and keeps them.
+    static LocationTable FromLines(std::vector<std::string> gbkLines);
+
+    // Keeps the code page 936 lines in the order given.
+    static LocationTable FromOrderedLines(const std::vector<std::string>& gbkLines);
+
+    int32_t EntryCount() const { return image_.count; }
+
+    // The whole text of entry `index`, a view into the table; throws
+    // ListIndexError when the index is outside 0 .. EntryCount() - 1.
+    std::string_view EntryText(int32_t index) const;
+
+    // EntryText without the range check, for callers that loop over the range.
+    std::string_view EntryTextUnchecked(int32_t index) const
+    {
+        const uint32_t begin = image_.offsets[index];
+        return image_.bytes.substr(begin, image_.offsets[index + 1] - begin - 1);
+    }
+
+    const TableImage& Image() const { return image_; }
+
+private:
+    struct OwnedImage;
+    explicit LocationTable(std::shared_ptr<const OwnedImage> owned);
+
+    std::shared_ptr<const OwnedImage> owned_;
+    TableImage image_;
+};
+
+}  // namespace kelvarin

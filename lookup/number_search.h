@@ -1,0 +1,45 @@
+#pragma once
+
+#include "location_table.h"
+
+#include <cstddef>
+#include <functional>
+#include <string_view>
+
+// The window-free part of the Run command: check a number and search the
+// location table at ever lower precision.
+namespace kelvarin {
+
+inline constexpr int kLowestPrecisionLevel = 6;
+inline constexpr std::size_t kMaxLocationBytes = 100;
+
+// True when `text` has exactly `length` characters, each a digit 0 to 9.
+bool IsDigitString(std::string_view text, std::size_t length);
+
+// A number the search accepts: exactly 11 or exactly 12 digits.
+bool IsValidNumber(std::string_view number);
+
+// The location shown for an entry: the text after its first comma (the whole
+// entry without one), cut to at most 100 bytes without splitting a
+// double-byte character.
+std::string_view ShownLocation(std::string_view entryText);
+
+// What the search hands to its caller, all in code page 936.
+struct LookupOutput {
+    std::function<void(std::string_view line)> appendLine;
+    std::function<void(std::string_view caption)> showCaption;
+};
+
+struct LookupResult {
+    int finalLevel = kLowestPrecisionLevel;  // the level whose caption remains shown
+    bool found = false;
+};
+
+// Appends the heading, the locations of the highest level that matches (or
+// the not-found line) and shows the caption of every level tried. Starts at
+// the number's length with auto-adjust, else at 6. Throws
+// std::invalid_argument for a number that IsValidNumber refuses.
+LookupResult SearchLocations(const LocationTable& table, std::string_view number, bool autoAdjust,
+                             const LookupOutput& output);
+
+}  // namespace kelvarin

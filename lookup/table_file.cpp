@@ -1,0 +1,87 @@
+#include "table_file.h"
+
+#include "gbk_text.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace kelvarin {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+[[noreturn]] void RefuseLine(const std::string& sourceName, std::size_t lineNumber,
+                             std::size_t offset, const std::string& reason)
+{
+    throw TableFileError(sourceName + ":" + std::to_string(lineNumber) + ":" +
+                         std::to_string(offset + 1) + ": " + reason);
+}
+
+std::size_t FirstControlCharacter(std::string_view line)
+{
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        if (c < 0x20 || c == 0x7F)
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+std::string ConvertLine(std::string_view line, const std::string& sourceName,
+                        std::size_t lineNumber)
+{
+    const std::size_t control = FirstControlCharacter(line);
+    if (control != std::string_view::npos)
+        RefuseLine(sourceName, lineNumber, control, "holds a control character");
+    try {
+        return GbkFromUtf8(line);
+    } catch (const TextEncodingError& error) {
+        RefuseLine(sourceName, lineNumber, error.offset(), error.what());
+    }
+}
+
+std::string ReadWholeFile(const std::string& path)
+{
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        throw TableFileError("cannot read table " + path + ": Is a directory");
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        throw TableFileError("cannot read table " + path + ": " + std::strerror(errno));
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    if (file.bad())
+        throw TableFileError("cannot read table " + path + ": read error");
+    return std::move(contents).str();
+}
+
+}  // namespace
+
+std::vector<std::string> ParseTableText(std::string_view utf8Text, const std::string& sourceName)
+{
+    if (utf8Text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        utf8Text.remove_prefix(kByteOrderMark.size());
+    std::vector<std::string> lines;
+    std::size_t lineNumber = 0;
+    while (!utf8Text.empty()) {
+        ++lineNumber;
+        const std::size_t end = utf8Text.find('\n');
+        std::string_view line = utf8Text.substr(0, end);
+        utf8Text.remove_prefix(end == std::string_view::npos ? utf8Text.size() : end + 1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (!line.empty())
+            lines.push_back(ConvertLine(line, sourceName, lineNumber));
+    }
+    return lines;
+}
+
+LocationTable ReadLocationTableFile(const std::string& path)
+{
+    return LocationTable::FromLines(ParseTableText(ReadWholeFile(path), path));
+}
+
+}  // namespace kelvarin

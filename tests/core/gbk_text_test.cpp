@@ -1,0 +1,81 @@
+#include "gbk_text.h"
+
+#include <gtest/gtest.h>
+
+namespace kelvarin {
+namespace {
+
+struct EncodingCase {
+    const char* utf8;
+    std::string gbk;
+};
+
+TEST(GbkText, EncodesAsCodePage936IncludingTheUserDefinedArea)
+{
+    const EncodingCase cases[] = {
+        {"0755,深圳", std::string("0755,\xC9\xEE\xDB\xDA")},
+        {"\xEE\x80\x80", std::string("\xAA\xA1")},  // U+E000
+        {"\xEE\x82\x88", std::string("\xAB\xCB")},  // U+E088
+        {"€", std::string("\x80")},
+        {"", std::string()},
+    };
+    for (const EncodingCase& c : cases) {
+        EXPECT_EQ(GbkFromUtf8(c.utf8), c.gbk) << c.utf8;
+        EXPECT_EQ(Utf8FromGbk(c.gbk), c.utf8) << c.utf8;
+    }
+}
+
+TEST(GbkText, RefusesWhatItCannotConvertAndSaysWhere)
+{
+    const struct {
+        std::string utf8;
+        std::size_t offset;
+    } cases[] = {
+        {"北京\xF0\x9F\x98\x80", 6},  // an emoji, which code page 936 lacks
+        {"ab\xE0\xA4\x85", 2},        // Devanagari
+        {"01\xFFx", 2},               // not UTF-8
+        {"\xE5\x8C", 0},              // a cut UTF-8 sequence
+    };
+    for (const auto& c : cases) {
+        try {
+            GbkFromUtf8(c.utf8);
+            ADD_FAILURE() << "accepted " << c.utf8;
+        } catch (const TextEncodingError& error) {
+            EXPECT_EQ(error.offset(), c.offset) << c.utf8;
+        }
+    }
+}
+
+TEST(GbkText, KeepingAllWritesGb18030CodesForWhatCodePage936Lacks)
+{
+    EXPECT_EQ(GbkFromUtf8KeepingAll("北京"), GbkFromUtf8("北京"));
+    // The expected codes are those that iconv -t GB18030 gives.
+    EXPECT_EQ(GbkFromUtf8KeepingAll("a\xF0\x9F\x98\x80" "b"), std::string("a\x94\x39\xFC\x36" "b"));
+    EXPECT_EQ(GbkFromUtf8KeepingAll("x\xE0\xA4\x85y"), std::string("x\x81\x31\xCD\x33y"));
+    EXPECT_EQ(GbkFromUtf8KeepingAll("\xEE\x80\x80€"), std::string("\xAA\xA1\x80"));
+    EXPECT_THROW(GbkFromUtf8KeepingAll("\xFF"), TextEncodingError);
+}
+
+TEST(GbkText, CutNeverSplitsADoubleByteCharacter)
+{
+    const std::string twoChinese = GbkFromUtf8("北京");  // 4 bytes
+    const struct {
+        std::string text;
+        std::size_t maxBytes;
+        std::size_t expected;
+    } cases[] = {
+        {"abc", 100, 3},
+        {"abc", 2, 2},
+        {twoChinese, 4, 4},
+        {twoChinese, 3, 2},
+        {"a" + twoChinese, 2, 1},
+        {"a" + twoChinese, 3, 3},
+        {std::string("\xB1"), 5, 1},  // a lone lead byte at the end is not read past
+        {"", 5, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GbkCutLength(c.text, c.maxBytes), c.expected) << c.text << " / " << c.maxBytes;
+}
+
+}  // namespace
+}  // namespace kelvarin

@@ -1,0 +1,39 @@
+#include "table_fixture.h"
+
+#include "gbk_text.h"
+
+namespace kelvarin::testing {
+
+std::string Gbk(const std::string& utf8)
+{
+    return GbkFromUtf8(utf8);
+}
+
+std::vector<std::string> GbkLines(const std::vector<std::string>& utf8Lines)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : utf8Lines)
+        lines.push_back(Gbk(line));
+    return lines;
+}
+
+std::vector<std::string> Utf8Entries(const LocationTable& table)
+{
+    std::vector<std::string> entries;
+    for (int32_t i = 0; i < table.EntryCount(); ++i)
+        entries.push_back(Utf8FromGbk(table.EntryText(i)));
+    return entries;
+}
+
+LocationTable FiveLineTable()
+{
+    return LocationTable::FromLines(GbkLines({
+        "01058800000,北京师范大学",
+        "0202220****,广州市经济技术开发区",
+        "057487136814,宁波市吴家塘路88号,宁波甬兴食品实业有限公司",
+        "0830-3152069,四川省泸州市",
+        "01058800000,北京师范大学",
+    }));
+}
+
+}  // namespace kelvarin::testing
