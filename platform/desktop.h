@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QWidget;
+
+// Everything that waits for the user or hands work to the desktop: message
+// boxes, the save dialog and the shell open. The program talks to the
+// current Desktop; tests install a scripted one, so nothing waits for a person.
+namespace kelvarin::platform {
+
+enum class MessageButtons { OkWithErrorIcon, YesNoWithQuestionIcon };
+
+// The answers a message box returns.
+inline constexpr int kAnswerOk = 1;
+inline constexpr int kAnswerYes = 6;
+inline constexpr int kAnswerNo = 7;
+
+struct MessageBoxRequest {
+    QString text;
+    QString title;
+    MessageButtons buttons = MessageButtons::OkWithErrorIcon;
+};
+
+struct SaveDialogRequest {
+    QString fileName;     // proposed name or full path
+    QStringList filters;  // Qt filter entries, e.g. "Text (*.txt)"
+    int filterIndex = 0;  // the entry selected at first
+};
+
+struct SaveDialogChoice {
+    QString fileName;  // full path, as accepted
+    int filterIndex = 0;
+};
+
+// How a shell open shows the window of what it starts.
+enum class ShowCommand { Normal, Maximized };
+
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+
+    // Modal; returns kAnswerOk, kAnswerYes or kAnswerNo.
+    virtual int ShowMessageBox(QWidget* owner, const MessageBoxRequest& request) = 0;
+
+    // Modal; nothing when the user cancels.
+    virtual std::optional<SaveDialogChoice> RunSaveDialog(QWidget* owner,
+                                                          const SaveDialogRequest& request) = 0;
+
+    // Opens a web or mailto: address in the desktop's handler, or starts a
+    // program file detached without arguments; does not wait and reports nothing.
+    virtual void ShellOpen(QWidget* owner, const QString& target, ShowCommand show) = 0;
+};
+
+// The Desktop in use: the real one unless a test installed another.
+Desktop& CurrentDesktop();
+
+// Installs `desktop` (not owned) in place of the real one; nullptr restores it.
+void InstallDesktop(Desktop* desktop);
+
+// The Qt filter entries of a filter text "Description|pattern|Description|pattern".
+QStringList QtFiltersFromPairs(const QString& pairs);
+
+// Shorthand for CurrentDesktop().ShowMessageBox.
+int ShowMessageBox(QWidget* owner, const QString& text, const QString& title,
+                   MessageButtons buttons);
+
+}  // namespace kelvarin::platform

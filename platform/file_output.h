@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Writing a whole file so that a failure never costs the user a byte.
+namespace kelvarin::platform {
+
+// Replaces the contents of the file at `path` with `bytes`: writes a
+// temporary file in the same directory and renames it over `path` only when
+// every byte is written and flushed. Throws PlatformError
+// "Cannot create file "<full path>". <reason>" when the file cannot be
+// created, and "Stream write error" when writing fails part-way; in both
+// cases an existing file keeps its contents and no temporary file remains.
+void ReplaceFileContents(const QString& path, const QByteArray& bytes);
+
+}  // namespace kelvarin::platform

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// Private profile (INI) files, written the way the platform writes them.
+namespace kelvarin::platform {
+
+// Writes `value` under `section` and `key` of the file at `path`, creating
+// the file, section or key as needed and replacing an existing value, and
+// keeps every other line and byte of the file as it was. Sections and keys
+// match without regard to letter case. The new file replaces the old one
+// only when completely written. Throws PlatformError
+// "Unable to write to <path>" when the file cannot be written.
+void WriteProfileString(const QString& path, const QString& section, const QString& key,
+                        const QString& value);
+
+}  // namespace kelvarin::platform

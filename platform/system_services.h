@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// Small services of the operating system the program uses.
+namespace kelvarin::platform {
+
+// Blocks the calling thread; no events are processed meanwhile.
+void SleepMilliseconds(int milliseconds);
+
+// True when `name`, relative to the current directory, names a regular file
+// (a directory of that name does not count).
+bool IsRegularFile(const QString& name);
+
+// The directory of the running executable.
+QString ExecutableDirectory();
+
+}  // namespace kelvarin::platform
