@@ -5,6 +5,8 @@ KELVARIN_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libicu-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libgl-dev
+  xvfb xauth fonts-wqy-zenhei
 )
 
 kelvarin_missing_packages() {
