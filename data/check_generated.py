@@ -57,9 +57,6 @@ def library_view(national):
     if not place or place == "中国":
         return None
     if kind in gt.FIXED_TYPES and len(national) in gt.FIXED_NATIONAL_LENGTHS:
-        area = phonenumbers.length_of_geographical_area_code(num)
-        if national[area] not in "23456789":
-            return None
         return "0" + national[:5], place
     if kind == PhoneNumberType.MOBILE:
         name = carrier.name_for_number(num, "zh")
@@ -244,9 +241,10 @@ class GeneratedTable(unittest.TestCase):
                 numbers.append(national)
         # Rare corners random numbers may miss: an area code without a text,
         # a prefix with no valid number, a segment without a carrier, blocks
-        # without places, a local number starting with 1.
+        # without places, local numbers starting with 0 or 1.
         numbers += ["9781234567", "1080012345", "13490001234", "16212345678",
-                    "17400012345", "19912345678", "1012345678", "7551234567"]
+                    "17400012345", "19912345678", "1012345678", "75512345678",
+                    "75502345678"]
         for national in numbers:
             with self.subTest(national=national):
                 expected = library_view(national)

@@ -36,7 +36,6 @@ MOBILE_WIDTH = 7
 # trunk "0", 11 digits for mobiles).
 FIXED_NATIONAL_LENGTHS = (10, 11)
 MOBILE_NATIONAL_LENGTH = 11
-LOCAL_FIRST_DIGITS = "23456789"
 
 FIXED_TYPES = (PhoneNumberType.FIXED_LINE, PhoneNumberType.FIXED_LINE_OR_MOBILE)
 MOBILE_TYPES = (PhoneNumberType.MOBILE, PhoneNumberType.FIXED_LINE_OR_MOBILE)
@@ -129,8 +128,10 @@ def representative(prefix, lengths, types):
 
 
 def fixed_prefixes():
-    """National 5-digit prefixes that begin a valid fixed-line number whose
-    local number starts with 2-9, mapped to their area code."""
+    """National 5-digit prefixes that begin a valid fixed-line number,
+    mapped to their area code. The library, not a rule of thumb, decides:
+    it accepts local numbers beginning with 0 or 1 in many areas (such as
+    Shenzhen 0755 1xxxxxxx), and those should resolve to their city too."""
     found = {}
     for value in range(10 ** (FIXED_NATIONAL_WIDTH - 1), 10 ** FIXED_NATIONAL_WIDTH):
         prefix = str(value)
@@ -138,7 +139,7 @@ def fixed_prefixes():
         if num is None:
             continue
         area_len = phonenumbers.length_of_geographical_area_code(num)
-        if 0 < area_len < FIXED_NATIONAL_WIDTH and prefix[area_len] in LOCAL_FIRST_DIGITS:
+        if 0 < area_len < FIXED_NATIONAL_WIDTH:
             found[prefix] = prefix[:area_len]
     return found
 

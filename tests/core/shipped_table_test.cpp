@@ -25,12 +25,14 @@ TEST(ShippedTable, SourceIsInListOrderAndEveryLineHasAKey)
     const std::vector<std::string> lines = SourceLines();
     ASSERT_FALSE(lines.empty());
     const ListCollation collation;
+    std::string previousKey;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         EXPECT_NE(lines[i].find(','), std::string::npos) << Utf8FromGbk(lines[i]);
+        std::string key = collation.SortKey(lines[i]);
         if (i > 0) {
-            EXPECT_FALSE(collation.Less(lines[i], lines[i - 1]))
-                << Utf8FromGbk(lines[i - 1]) << " / " << Utf8FromGbk(lines[i]);
+            EXPECT_LE(previousKey, key) << Utf8FromGbk(lines[i - 1]) << " / " << Utf8FromGbk(lines[i]);
         }
+        previousKey = std::move(key);
     }
 }
 
