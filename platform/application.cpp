@@ -1,0 +1,117 @@
+#include "application.h"
+
+#include "desktop.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCursor>
+#include <QEvent>
+#include <QWidget>
+
+namespace kelvarin::platform {
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // Only the main form decides when the loop ends: a splash screen closed
+    // before it, or an about box left hidden, must not.
+    setQuitOnLastWindowClosed(false);
+    // Idle is when the loop is about to wait; hints follow the pointer from there.
+    connect(eventDispatcher(), &QAbstractEventDispatcher::aboutToBlock, this,
+            &Application::UpdateHint);
+}
+
+Application::~Application()
+{
+    // The dispatcher outlives this part of the object.
+    disconnect(eventDispatcher(), nullptr, this, nullptr);
+}
+
+Application* Application::Instance()
+{
+    return qobject_cast<Application*>(QCoreApplication::instance());
+}
+
+void Application::SetTitle(const QString& title)
+{
+    title_ = title;
+    setApplicationDisplayName(title);
+}
+
+QString Application::Title() const
+{
+    return title_;
+}
+
+void Application::SetMainForm(QWidget* form)
+{
+    if (!mainForm_)
+        mainForm_ = form;
+}
+
+QWidget* Application::MainForm() const
+{
+    return mainForm_;
+}
+
+int Application::Run()
+{
+    return exec();
+}
+
+void Application::Terminate()
+{
+    exit(0);
+}
+
+void Application::ShowException(const std::exception& error)
+{
+    QWidget* owner = activeWindow() ? activeWindow() : mainForm_.data();
+    ShowMessageBox(owner, ErrorMessageText(QString::fromUtf8(error.what())), Title(),
+                   MessageButtons::OkWithErrorIcon);
+}
+
+bool Application::notify(QObject* receiver, QEvent* event)
+{
+    const bool closingMainForm =
+        event->type() == QEvent::Close && mainForm_ && receiver == mainForm_.data();
+    try {
+        const bool handled = QApplication::notify(receiver, event);
+        if (closingMainForm && event->isAccepted())
+            exit(0);
+        return handled;
+    } catch (const std::exception& error) {
+        ShowException(error);
+        return false;
+    }
+}
+
+void Application::UpdateHint()
+{
+    const QString hint = HintUnderPointer();
+    if (hint == currentHint_)
+        return;
+    currentHint_ = hint;
+    Q_EMIT HintChanged(hint);
+}
+
+QString Application::HintUnderPointer() const
+{
+    if (activePopupWidget())
+        return {};
+    // A window's own owner is not its parent here: a dialog never shows the
+    // hint of the window behind it.
+    for (const QWidget* widget = widgetAt(QCursor::pos()); widget;
+         widget = widget->isWindow() ? nullptr : widget->parentWidget()) {
+        if (!widget->statusTip().isEmpty())
+            return widget->statusTip();
+    }
+    return {};
+}
+
+QString ErrorMessageText(const QString& errorText)
+{
+    if (!errorText.isEmpty() && errorText.back() > u'.')
+        return errorText + u'.';
+    return errorText;
+}
+
+}  // namespace kelvarin::platform

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// Replacing a file so that a crash or a failure leaves either the old file
+// or the new one, never half of it.
+namespace kelvarin::platform {
+
+struct FileWriteFailure {
+    enum class Stage { Create, Write };
+    Stage stage;
+    int systemError;  // errno
+};
+
+// Writes `bytes` to a new file in the directory of `path`, flushes it to
+// disk and renames it over `path`. An existing file keeps its permission
+// bits; a read-only one (no write permission bit, or not openable for
+// writing) is refused rather than replaced, even for root, as the platform
+// refuses it. On failure `path` is untouched and the new file is removed.
+std::optional<FileWriteFailure> WriteFileAtomically(const QString& path, const QByteArray& bytes);
+
+}  // namespace kelvarin::platform

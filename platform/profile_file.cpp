@@ -1,0 +1,38 @@
+#include "profile_file.h"
+
+#include "atomic_file_write.h"
+#include "platform_error.h"
+#include "profile_text.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace kelvarin::platform {
+namespace {
+
+[[noreturn]] void RefuseWriting(const QString& path)
+{
+    throw PlatformError(QStringLiteral("Unable to write to ") + QFileInfo(path).absoluteFilePath());
+}
+
+QByteArray ReadExisting(const QString& path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly))
+        RefuseWriting(path);
+    return file.readAll();
+}
+
+}  // namespace
+
+void WriteProfileString(const QString& path, const QString& section, const QString& key,
+                        const QString& value)
+{
+    const QByteArray updated = WithProfileString(ReadExisting(path), section, key, value);
+    if (WriteFileAtomically(path, updated))
+        RefuseWriting(path);
+}
+
+}  // namespace kelvarin::platform

@@ -1,0 +1,90 @@
+#include "qt_desktop.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace kelvarin::platform {
+namespace {
+
+// A scheme of two letters or more: "c:" would be a drive, not an address.
+bool LooksLikeUrl(const QString& target)
+{
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
+    return scheme.match(target).hasMatch();
+}
+
+// A program named without a directory is looked for in the current
+// directory first, as the shell does, and only then on the search path.
+QString ProgramToStart(const QString& target)
+{
+    const QFileInfo file(target);
+    return file.isFile() ? file.absoluteFilePath() : target;
+}
+
+int AskYesNo(QMessageBox& box)
+{
+    box.setIcon(QMessageBox::Question);
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::Yes);
+    // Escape and the close box answer No: the box offers no Cancel.
+    box.setEscapeButton(QMessageBox::No);
+    box.exec();
+    return box.clickedButton() == box.button(QMessageBox::Yes) ? kAnswerYes : kAnswerNo;
+}
+
+}  // namespace
+
+int QtDesktop::ShowMessageBox(QWidget* owner, const MessageBoxRequest& request)
+{
+    QMessageBox box(owner);
+    box.setWindowTitle(request.title);
+    // Error texts quote file names and user input; never read them as HTML.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(request.text);
+    if (request.buttons == MessageButtons::YesNoWithQuestionIcon)
+        return AskYesNo(box);
+    box.setIcon(QMessageBox::Critical);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+    return kAnswerOk;
+}
+
+std::optional<SaveDialogChoice> QtDesktop::RunSaveDialog(QWidget* owner,
+                                                         const SaveDialogRequest& request)
+{
+    QFileDialog dialog(owner);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The program asks about replacing a file itself, and takes the name as typed.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setNameFilters(request.filters);
+    if (request.filterIndex >= 0 && request.filterIndex < request.filters.size())
+        dialog.selectNameFilter(request.filters.at(request.filterIndex));
+    dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    const auto filterIndex = request.filters.indexOf(dialog.selectedNameFilter());
+    return SaveDialogChoice{dialog.selectedFiles().constFirst(),
+                            static_cast<int>(std::max<qsizetype>(filterIndex, 0))};
+}
+
+// Linux gives a started program no owner window, and leaves its first
+// window's state to the program and the window manager: owner and show are
+// advisory here.
+void QtDesktop::ShellOpen(QWidget*, const QString& target, ShowCommand)
+{
+    if (LooksLikeUrl(target)) {
+        // Tolerant: escapes already in the address (a mailto: subject) stay
+        // as they are, and a stray space is escaped rather than refused.
+        QDesktopServices::openUrl(QUrl(target, QUrl::TolerantMode));
+        return;
+    }
+    QProcess::startDetached(ProgramToStart(target), {});
+}
+
+}  // namespace kelvarin::platform

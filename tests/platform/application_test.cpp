@@ -1,0 +1,213 @@
+#include "application.h"
+
+#include "qt_printing.h"
+#include "scripted_desktop.h"
+
+#include <QCloseEvent>
+#include <QDialog>
+#include <QSplashScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace kelvarin::testing {
+namespace {
+
+using platform::Application;
+using platform::ErrorMessageText;
+using platform::kAnswerOk;
+using platform::MessageBoxRequest;
+using platform::MessageButtons;
+
+Application& App()
+{
+    return *Application::Instance();
+}
+
+TEST(ErrorMessageText, EndsTextsThatSortAfterAFullStopWithOne)
+{
+    const struct {
+        QString text;
+        QString shown;
+    } cases[] = {
+        {QStringLiteral("abc"), QStringLiteral("abc.")},
+        {QStringLiteral("Unable to write to /x/user.ini"),
+         QStringLiteral("Unable to write to /x/user.ini.")},
+        {QStringLiteral("无法写入文件"), QStringLiteral("无法写入文件.")},
+        {QStringLiteral("Done."), QStringLiteral("Done.")},
+        {QStringLiteral("Cannot create file (disk)"), QStringLiteral("Cannot create file (disk)")},
+        {QStringLiteral("Failed!"), QStringLiteral("Failed!")},
+        {QStringLiteral("code 2"), QStringLiteral("code 2.")},
+        {QString(), QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ErrorMessageText(c.text), c.shown) << c.text.toStdString();
+}
+
+TEST(Application, TitleIsAlsoTheDisplayName)
+{
+    App().SetTitle(QStringLiteral("号码归属"));
+    EXPECT_EQ(App().Title(), QStringLiteral("号码归属"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("号码归属"));
+}
+
+// Throws from its event handler whenever an event of type kThrowingEvent arrives.
+class ThrowingObject final : public QObject {
+public:
+    static constexpr QEvent::Type kThrowingEvent = QEvent::User;
+    static constexpr QEvent::Type kQuietEvent = static_cast<QEvent::Type>(QEvent::User + 1);
+
+    bool event(QEvent* event) override
+    {
+        if (event->type() == kThrowingEvent)
+            throw std::runtime_error("Unable to write to /x/user.ini");
+        if (event->type() == kQuietEvent) {
+            ++quietEvents;
+            return true;
+        }
+        return QObject::event(event);
+    }
+
+    int quietEvents = 0;
+};
+
+TEST(Application, ShowsAnErrorFromAnEventHandlerAndGoesOn)
+{
+    App().SetTitle(QStringLiteral("号码"));
+    ScriptedDesktop desktop;
+    desktop.QueueMessageBoxAnswer(kAnswerOk);
+    desktop.QueueMessageBoxAnswer(kAnswerOk);
+    ThrowingObject object;
+    QEvent throwing(ThrowingObject::kThrowingEvent);
+    QEvent quiet(ThrowingObject::kQuietEvent);
+
+    QCoreApplication::sendEvent(&object, &throwing);
+    QCoreApplication::sendEvent(&object, &quiet);
+    QCoreApplication::sendEvent(&object, &throwing);
+
+    const MessageBoxRequest shown{QStringLiteral("Unable to write to /x/user.ini."),
+                                  QStringLiteral("号码"), MessageButtons::OkWithErrorIcon};
+    EXPECT_EQ(desktop.MessageBoxes(), (std::vector<MessageBoxRequest>{shown, shown}));
+    EXPECT_EQ(object.quietEvents, 1);
+}
+
+TEST(Application, ErrorInsideTheRunningLoopDoesNotEndIt)
+{
+    App().SetTitle(QStringLiteral("号码"));
+    ScriptedDesktop desktop;
+    desktop.QueueMessageBoxAnswer(kAnswerOk);
+    ThrowingObject object;
+    QCoreApplication::postEvent(&object, new QEvent(ThrowingObject::kThrowingEvent));
+    QCoreApplication::postEvent(&object, new QEvent(ThrowingObject::kQuietEvent));
+    QTimer::singleShot(50, &App(), &Application::Terminate);
+
+    EXPECT_EQ(App().Run(), 0);
+    EXPECT_EQ(desktop.MessageBoxes().size(), 1u);
+    EXPECT_EQ(object.quietEvents, 1);
+}
+
+// A form that counts its close events and may refuse to close.
+class CountingForm final : public QWidget {
+public:
+    void closeEvent(QCloseEvent* event) override
+    {
+        ++closeEvents;
+        event->setAccepted(acceptsClose);
+    }
+
+    int closeEvents = 0;
+    bool acceptsClose = true;
+};
+
+// Runs the application's loop, with a timer that ends it should the test's
+// own way of ending it fail; true when the loop ended without the timer.
+bool RunEndsByItself()
+{
+    bool timedOut = false;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        timedOut = true;
+        App().Terminate();
+    });
+    watchdog.start(5000);
+    EXPECT_EQ(App().Run(), 0);
+    return !timedOut;
+}
+
+class MainFormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        App().SetMainForm(&form_);
+        ASSERT_EQ(App().MainForm(), &form_);
+        form_.show();
+    }
+
+    CountingForm form_;
+};
+
+TEST_F(MainFormTest, ClosingTheMainFormEndsTheLoop)
+{
+    QTimer::singleShot(0, &form_, &QWidget::close);
+    EXPECT_TRUE(RunEndsByItself());
+    EXPECT_EQ(form_.closeEvents, 1);
+    EXPECT_FALSE(form_.isVisible());
+}
+
+TEST_F(MainFormTest, AMainFormThatRefusesToCloseKeepsTheLoopRunning)
+{
+    form_.acceptsClose = false;
+    bool stillRunning = false;
+    QTimer::singleShot(0, &form_, &QWidget::close);
+    QTimer::singleShot(50, &App(), [&] {
+        stillRunning = true;
+        form_.acceptsClose = true;
+        form_.close();
+    });
+    EXPECT_TRUE(RunEndsByItself());
+    EXPECT_TRUE(stillRunning);
+    EXPECT_EQ(form_.closeEvents, 2);
+}
+
+TEST_F(MainFormTest, TerminateEndsTheLoopWithoutClosingTheMainForm)
+{
+    QTimer::singleShot(0, &App(), &Application::Terminate);
+    EXPECT_TRUE(RunEndsByItself());
+    EXPECT_EQ(form_.closeEvents, 0);
+    EXPECT_TRUE(form_.isVisible());
+}
+
+TEST_F(MainFormTest, OtherWindowsNeitherEndTheLoopNorKeepItAlive)
+{
+    // The splash is the only window when it closes, the main form not shown yet.
+    form_.hide();
+    QSplashScreen splash;
+    splash.show();
+    QDialog hiddenAbout(&form_);
+    QDialog shownAbout;
+    bool ranAfterSplash = false;
+    QTimer::singleShot(0, &splash, &QWidget::close);
+    QTimer::singleShot(20, &App(), [&] {
+        ranAfterSplash = true;
+        form_.show();
+        shownAbout.show();
+    });
+    QTimer::singleShot(40, &form_, &QWidget::close);
+    EXPECT_TRUE(RunEndsByItself());
+    EXPECT_TRUE(ranAfterSplash);
+    EXPECT_TRUE(shownAbout.isVisible());
+}
+
+TEST_F(MainFormTest, TheFirstFormRegisteredStaysTheMainForm)
+{
+    QWidget later;
+    App().SetMainForm(&later);
+    EXPECT_EQ(App().MainForm(), &form_);
+}
+
+}  // namespace
+}  // namespace kelvarin::testing

@@ -1,0 +1,134 @@
+#include "file_output.h"
+
+#include "scratch_mount.h"
+#include "test_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace kelvarin::testing {
+namespace {
+
+using platform::ReplaceFileContents;
+
+class ReplaceFileContentsTest : public ::testing::Test {
+protected:
+    QString PathOf(const QString& name) const { return directory_.filePath(name); }
+
+    QTemporaryDir directory_;
+};
+
+TEST_F(ReplaceFileContentsTest, LeavesExactlyTheNewBytesAndNoOtherFile)
+{
+    const struct {
+        const char* name;
+        std::optional<QByteArray> existing;
+        QByteArray bytes;
+    } cases[] = {
+        {"new file", std::nullopt, QByteArray("\xB1\xB1\xBE\xA9\r\nline 2\r\n")},
+        {"longer file replaced", QByteArray(5000, 'x'), QByteArray("short")},
+        {"empty file written", std::nullopt, QByteArray()},
+        {"file emptied", QByteArray("old contents"), QByteArray()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = PathOf(QStringLiteral("结果.txt"));
+        QFile::remove(path);
+        if (c.existing)
+            WriteBytes(path, *c.existing);
+        ReplaceFileContents(path, c.bytes);
+        EXPECT_EQ(ReadBytes(path), c.bytes);
+        EXPECT_EQ(EntriesOf(directory_.path()), QStringList{QStringLiteral("结果.txt")});
+    }
+}
+
+TEST_F(ReplaceFileContentsTest, KeepsThePermissionBitsOfTheFileItReplaces)
+{
+    const QString path = PathOf(QStringLiteral("out.txt"));
+    WriteBytes(path, "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    ReplaceFileContents(path, "new");
+    EXPECT_EQ(PermissionBitsOf(path), 0640u);
+}
+
+TEST_F(ReplaceFileContentsTest, GivesANewFileTheModeOfAnyNewFile)
+{
+    const mode_t previous = ::umask(022);
+    ReplaceFileContents(PathOf(QStringLiteral("out.txt")), "new");
+    ::umask(previous);
+    EXPECT_EQ(PermissionBitsOf(PathOf(QStringLiteral("out.txt"))), 0644u);
+}
+
+TEST_F(ReplaceFileContentsTest, RefusesToCreateNamingTheFullPathAndTheReason)
+{
+    ASSERT_TRUE(QDir(directory_.path()).mkdir(QStringLiteral("folder")));
+    WriteBytes(PathOf(QStringLiteral("folder/inside.txt")), "inside");
+    WriteBytes(PathOf(QStringLiteral("readonly.txt")), "kept");
+    ASSERT_EQ(::chmod(QFile::encodeName(PathOf(QStringLiteral("readonly.txt"))).constData(), 0444),
+              0);
+    const QStringList entriesBefore = EntriesOf(directory_.path());
+    const struct {
+        const char* name;
+        QString reason;
+    } cases[] = {
+        {"missing/out.txt", QStringLiteral("No such file or directory")},
+        {"folder", QStringLiteral("Is a directory")},
+        // Root could write it; the platform refuses a read-only file to everyone.
+        {"readonly.txt", QStringLiteral("Permission denied")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = PathOf(QString::fromUtf8(c.name));
+        EXPECT_EQ(PlatformErrorOf([&] { ReplaceFileContents(path, "new"); }),
+                  QStringLiteral("Cannot create file \"%1\". %2").arg(path, c.reason));
+        EXPECT_EQ(EntriesOf(directory_.path()), entriesBefore);
+    }
+    EXPECT_EQ(ReadBytes(PathOf(QStringLiteral("readonly.txt"))), "kept");
+    EXPECT_EQ(EntriesOf(PathOf(QStringLiteral("folder"))), QStringList{QStringLiteral("inside.txt")});
+}
+
+TEST_F(ReplaceFileContentsTest, NamesTheFullPathOfARelativeName)
+{
+    const CurrentDirectoryScope inDirectory(directory_.path());
+    EXPECT_EQ(PlatformErrorOf([] { ReplaceFileContents(QStringLiteral("missing/out.txt"), ""); }),
+              QStringLiteral("Cannot create file \"%1\". No such file or directory")
+                  .arg(PathOf(QStringLiteral("missing/out.txt"))));
+}
+
+TEST_F(ReplaceFileContentsTest, RefusesAReadOnlyDirectoryKeepingTheOldFile)
+{
+    const QString path = PathOf(QStringLiteral("out.txt"));
+    WriteBytes(path, "old");
+    const ScratchMount readOnly = ScratchMount::ReadOnly(directory_.path());
+    if (!readOnly.Mounted())
+        GTEST_SKIP() << "cannot make a directory read-only for root here: "
+                     << readOnly.Failure().toStdString();
+    EXPECT_EQ(PlatformErrorOf([&] { ReplaceFileContents(path, "new"); }),
+              QStringLiteral("Cannot create file \"%1\". Read-only file system").arg(path));
+    EXPECT_EQ(ReadBytes(path), "old");
+    EXPECT_EQ(EntriesOf(directory_.path()), QStringList{QStringLiteral("out.txt")});
+}
+
+TEST_F(ReplaceFileContentsTest, FullDiskKeepsTheOldFileAndLeavesNoTemporaryFile)
+{
+    const QString disk = PathOf(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir().mkpath(disk));
+    const ScratchMount smallDisk = ScratchMount::SmallTmpfs(disk, 64);
+    if (!smallDisk.Mounted())
+        GTEST_SKIP() << "cannot mount a small file system here: "
+                     << smallDisk.Failure().toStdString();
+    const QString path = disk + QStringLiteral("/out.txt");
+    WriteBytes(path, "old contents");
+    EXPECT_EQ(PlatformErrorOf([&] { ReplaceFileContents(path, QByteArray(1 << 20, 'x')); }),
+              QStringLiteral("Stream write error"));
+    EXPECT_EQ(ReadBytes(path), "old contents");
+    EXPECT_EQ(EntriesOf(disk), QStringList{QStringLiteral("out.txt")});
+}
+
+}  // namespace
+}  // namespace kelvarin::testing

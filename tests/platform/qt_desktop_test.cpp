@@ -1,0 +1,259 @@
+#include "qt_desktop.h"
+
+#include "test_files.h"
+#include "url_recorder.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace kelvarin::testing {
+namespace {
+
+using platform::kAnswerNo;
+using platform::kAnswerOk;
+using platform::kAnswerYes;
+using platform::MessageButtons;
+using platform::SaveDialogRequest;
+
+// Plays the user of the next modal window, and closes every modal window
+// left open after a while so that a test fails rather than hangs.
+class ModalUser final {
+public:
+    explicit ModalUser(std::function<void(QWidget*)> act) : act_(std::move(act))
+    {
+        poll_.setInterval(10);
+        QObject::connect(&poll_, &QTimer::timeout, [this] { ActOnModalWindow(); });
+        poll_.start();
+        watchdog_.setInterval(5000);
+        QObject::connect(&watchdog_, &QTimer::timeout, [] { RejectModalWindows(); });
+        watchdog_.start();
+    }
+    Q_DISABLE_COPY_MOVE(ModalUser)
+
+    bool Acted() const { return acted_; }
+
+private:
+    void ActOnModalWindow()
+    {
+        QWidget* window = QApplication::activeModalWidget();
+        if (!window || acted_)
+            return;
+        acted_ = true;
+        poll_.stop();
+        act_(window);
+    }
+
+    static void RejectModalWindows()
+    {
+        ADD_FAILURE() << "a modal window was still open after 5 s";
+        while (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    }
+
+    std::function<void(QWidget*)> act_;
+    QTimer poll_;
+    QTimer watchdog_;
+    bool acted_ = false;
+};
+
+class QtDesktopTest : public ::testing::Test {
+protected:
+    platform::QtDesktop desktop_;
+};
+
+TEST_F(QtDesktopTest, ErrorBoxShowsPlainTextTitleErrorIconAndOk)
+{
+    ModalUser user([](QWidget* window) {
+        auto* box = qobject_cast<QMessageBox*>(window);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->windowTitle(), QStringLiteral("号码"));
+        EXPECT_EQ(box->text(), QStringLiteral("<b>无法写入</b>."));
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
+        EXPECT_EQ(box->icon(), QMessageBox::Critical);
+        EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+        box->button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(desktop_.ShowMessageBox(nullptr, {QStringLiteral("<b>无法写入</b>."),
+                                                QStringLiteral("号码"),
+                                                MessageButtons::OkWithErrorIcon}),
+              kAnswerOk);
+    EXPECT_TRUE(user.Acted());
+}
+
+TEST_F(QtDesktopTest, QuestionBoxAnswersYesOnlyForYes)
+{
+    const struct {
+        const char* name;
+        std::function<void(QMessageBox*)> answer;
+        int expected;
+    } cases[] = {
+        {"Yes clicked", [](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); },
+         kAnswerYes},
+        {"No clicked", [](QMessageBox* box) { box->button(QMessageBox::No)->click(); }, kAnswerNo},
+        {"Enter pressed", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); },
+         kAnswerYes},
+        {"Escape pressed", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); },
+         kAnswerNo},
+        {"closed", [](QMessageBox* box) { box->close(); }, kAnswerNo},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModalUser user([&](QWidget* window) {
+            auto* box = qobject_cast<QMessageBox*>(window);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->icon(), QMessageBox::Question);
+            EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+            c.answer(box);
+        });
+        EXPECT_EQ(desktop_.ShowMessageBox(nullptr, {QStringLiteral("保存结果吗?"),
+                                                    QStringLiteral("号码"),
+                                                    MessageButtons::YesNoWithQuestionIcon}),
+                  c.expected);
+        EXPECT_TRUE(user.Acted());
+    }
+}
+
+// What the Save button does (QFileDialog keeps its override protected).
+void AcceptLikeSave(QFileDialog* dialog)
+{
+    static_cast<QDialog*>(dialog)->accept();
+}
+
+class SaveDialogTest : public QtDesktopTest {
+protected:
+    QString PathOf(const QString& name) const { return directory_.filePath(name); }
+
+    SaveDialogRequest RequestFor(const QString& fileName) const
+    {
+        return {fileName, {QStringLiteral("文本文档 (*.txt)"), QStringLiteral("所有文件 (*.*)")}, 1};
+    }
+
+    QTemporaryDir directory_;
+};
+
+TEST_F(SaveDialogTest, OffersTheRequestAndReturnsPathAndFilterChosen)
+{
+    const QString proposed = PathOf(QStringLiteral("结果.txt"));
+    const QString chosen = PathOf(QStringLiteral("另存.txt"));
+    ModalUser user([&](QWidget* window) {
+        auto* dialog = qobject_cast<QFileDialog*>(window);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+        EXPECT_EQ(dialog->nameFilters(), RequestFor(proposed).filters);
+        EXPECT_EQ(dialog->selectedNameFilter(), QStringLiteral("所有文件 (*.*)"));
+        EXPECT_TRUE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+        EXPECT_EQ(dialog->defaultSuffix(), QString());
+        EXPECT_EQ(dialog->selectedFiles(), QStringList{proposed});
+        dialog->selectNameFilter(QStringLiteral("文本文档 (*.txt)"));
+        dialog->selectFile(chosen);
+        AcceptLikeSave(dialog);
+    });
+    const auto choice = desktop_.RunSaveDialog(nullptr, RequestFor(proposed));
+    ASSERT_TRUE(choice.has_value());
+    EXPECT_EQ(choice->fileName, chosen);
+    EXPECT_EQ(choice->filterIndex, 0);
+}
+
+TEST_F(SaveDialogTest, TakesAnExistingFileWithoutAskingAndAddsNoSuffix)
+{
+    const QString existing = PathOf(QStringLiteral("结果"));
+    WriteBytes(existing, "old");
+    ModalUser user([&](QWidget* window) {
+        auto* dialog = qobject_cast<QFileDialog*>(window);
+        ASSERT_NE(dialog, nullptr);
+        AcceptLikeSave(dialog);
+    });
+    const auto choice = desktop_.RunSaveDialog(nullptr, RequestFor(existing));
+    ASSERT_TRUE(choice.has_value());
+    EXPECT_EQ(choice->fileName, existing);
+    EXPECT_EQ(choice->filterIndex, 1);
+}
+
+TEST_F(SaveDialogTest, CancelReturnsNothing)
+{
+    ModalUser user([](QWidget* window) {
+        auto* dialog = qobject_cast<QFileDialog*>(window);
+        ASSERT_NE(dialog, nullptr);
+        dialog->reject();
+    });
+    EXPECT_EQ(desktop_.RunSaveDialog(nullptr, RequestFor(PathOf(QStringLiteral("结果.txt")))),
+              std::nullopt);
+    EXPECT_TRUE(user.Acted());
+}
+
+class ShellOpenTest : public QtDesktopTest {
+protected:
+    ~ShellOpenTest() override
+    {
+        for (const auto& scheme : {QStringLiteral("http"), QStringLiteral("https"),
+                                   QStringLiteral("mailto")})
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+
+    UrlRecorder handler_;
+};
+
+TEST_F(ShellOpenTest, HandsAddressesToTheDesktopAsWritten)
+{
+    for (const auto& scheme : {QStringLiteral("http"), QStringLiteral("https"),
+                               QStringLiteral("mailto")})
+        QDesktopServices::setUrlHandler(scheme, &handler_, "Open");
+    const struct {
+        QString target;
+        QByteArray opened;
+    } cases[] = {
+        {QStringLiteral("mailto:info@example.cn?subject=%E5%8F%B7%E7%A0%81%20v2.20"),
+         "mailto:info@example.cn?subject=%E5%8F%B7%E7%A0%81%20v2.20"},
+        {QStringLiteral("http://www.example.cn/号码 下载.htm"),
+         "http://www.example.cn/%E5%8F%B7%E7%A0%81%20%E4%B8%8B%E8%BD%BD.htm"},
+        {QStringLiteral("HTTPS://www.example.cn/"), "https://www.example.cn/"},
+    };
+    for (const auto& c : cases) {
+        desktop_.ShellOpen(nullptr, c.target, platform::ShowCommand::Normal);
+        ASSERT_FALSE(handler_.Opened().isEmpty()) << c.target.toStdString();
+        EXPECT_EQ(handler_.Opened().constLast().toEncoded(), c.opened);
+    }
+    EXPECT_EQ(handler_.Opened().size(), std::size(cases));
+}
+
+TEST_F(ShellOpenTest, StartsAProgramInTheCurrentDirectoryWithoutWaiting)
+{
+    QTemporaryDir programs;
+    QTemporaryDir workplace;
+    const QString script = programs.filePath(QStringLiteral("record-start.sh"));
+    WriteBytes(script, "#!/bin/sh\nsleep 0.2\npwd > started.tmp && mv started.tmp started.txt\n");
+    ASSERT_TRUE(QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner |
+                                                  QFile::ExeOwner));
+    const struct {
+        const char* name;
+        QString currentDirectory;
+        QString target;
+    } cases[] = {
+        {"full path", workplace.path(), script},
+        {"bare name in the current directory", programs.path(), QStringLiteral("record-start.sh")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CurrentDirectoryScope inDirectory(c.currentDirectory);
+        const QString marker = QDir(c.currentDirectory).filePath(QStringLiteral("started.txt"));
+        desktop_.ShellOpen(nullptr, c.target, platform::ShowCommand::Maximized);
+        EXPECT_FALSE(QFile::exists(marker)) << "waited for the program";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marker); }, 5000));
+        EXPECT_EQ(ReadBytes(marker).trimmed(), QFile::encodeName(c.currentDirectory));
+    }
+}
+
+}  // namespace
+}  // namespace kelvarin::testing

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "desktop.h"
+
+#include <deque>
+#include <iosfwd>
+#include <optional>
+#include <vector>
+
+// A Desktop for tests: answers come from a queue the test fills, and every
+// request is recorded, so no window ever waits for a person.
+namespace kelvarin::testing {
+
+struct ShellOpenRequest {
+    QString target;
+    platform::ShowCommand show = platform::ShowCommand::Normal;
+};
+
+class ScriptedDesktop final : public platform::Desktop {
+public:
+    // Installs itself as the current Desktop until destroyed.
+    ScriptedDesktop();
+    // Reports answers queued but never asked for: a window the test expected did not open.
+    ~ScriptedDesktop() override;
+    Q_DISABLE_COPY_MOVE(ScriptedDesktop)
+
+    void QueueMessageBoxAnswer(int answer);
+    void QueueSaveDialogChoice(std::optional<platform::SaveDialogChoice> choice);
+
+    const std::vector<platform::MessageBoxRequest>& MessageBoxes() const { return messageBoxes_; }
+    const std::vector<platform::SaveDialogRequest>& SaveDialogs() const { return saveDialogs_; }
+    const std::vector<ShellOpenRequest>& ShellOpens() const { return shellOpens_; }
+
+    // A request with nothing queued fails the current test and answers OK
+    // (a message box) or cancel (a save dialog), so the test goes on.
+    int ShowMessageBox(QWidget* owner, const platform::MessageBoxRequest& request) override;
+    std::optional<platform::SaveDialogChoice> RunSaveDialog(
+        QWidget* owner, const platform::SaveDialogRequest& request) override;
+    void ShellOpen(QWidget* owner, const QString& target, platform::ShowCommand show) override;
+
+private:
+    std::deque<int> messageBoxAnswers_;
+    std::deque<std::optional<platform::SaveDialogChoice>> saveDialogChoices_;
+    std::vector<platform::MessageBoxRequest> messageBoxes_;
+    std::vector<platform::SaveDialogRequest> saveDialogs_;
+    std::vector<ShellOpenRequest> shellOpens_;
+};
+
+bool operator==(const ShellOpenRequest& a, const ShellOpenRequest& b);
+void PrintTo(const ShellOpenRequest& request, std::ostream* out);
+
+}  // namespace kelvarin::testing
+
+// So tests compare and print recorded requests whole.
+namespace kelvarin::platform {
+
+bool operator==(const MessageBoxRequest& a, const MessageBoxRequest& b);
+bool operator==(const SaveDialogRequest& a, const SaveDialogRequest& b);
+bool operator==(const SaveDialogChoice& a, const SaveDialogChoice& b);
+void PrintTo(const MessageBoxRequest& request, std::ostream* out);
+void PrintTo(const SaveDialogRequest& request, std::ostream* out);
+void PrintTo(const SaveDialogChoice& choice, std::ostream* out);
+
+}  // namespace kelvarin::platform
