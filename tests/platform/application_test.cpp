@@ -183,23 +183,26 @@ TEST_F(MainFormTest, TerminateEndsTheLoopWithoutClosingTheMainForm)
 
 TEST_F(MainFormTest, OtherWindowsNeitherEndTheLoopNorKeepItAlive)
 {
-    // The splash is the only window when it closes, the main form not shown yet.
+    // Splash and about box close while they are the only windows shown.
     form_.hide();
     QSplashScreen splash;
     splash.show();
+    QDialog about;
+    about.show();
     QDialog hiddenAbout(&form_);
-    QDialog shownAbout;
-    bool ranAfterSplash = false;
+    QDialog stillShown;
+    bool ranAfterTheyClosed = false;
+    QTimer::singleShot(0, &about, &QWidget::close);
     QTimer::singleShot(0, &splash, &QWidget::close);
     QTimer::singleShot(20, &App(), [&] {
-        ranAfterSplash = true;
+        ranAfterTheyClosed = true;
         form_.show();
-        shownAbout.show();
+        stillShown.show();
     });
     QTimer::singleShot(40, &form_, &QWidget::close);
     EXPECT_TRUE(RunEndsByItself());
-    EXPECT_TRUE(ranAfterSplash);
-    EXPECT_TRUE(shownAbout.isVisible());
+    EXPECT_TRUE(ranAfterTheyClosed);
+    EXPECT_TRUE(stillShown.isVisible());
 }
 
 TEST_F(MainFormTest, TheFirstFormRegisteredStaysTheMainForm)
