@@ -114,4 +114,16 @@ QString ErrorMessageText(const QString& errorText)
     return errorText;
 }
 
+void RunGuarded(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        Application* application = Application::Instance();
+        if (!application)
+            throw;
+        application->ShowException(error);
+    }
+}
+
 }  // namespace kelvarin::platform

@@ -5,6 +5,7 @@
 
 #include <QCloseEvent>
 #include <QDialog>
+#include <QPushButton>
 #include <QSplashScreen>
 #include <QTest>
 #include <QTimer>
@@ -92,6 +93,35 @@ TEST(Application, ShowsAnErrorFromAnEventHandlerAndGoesOn)
                                   QStringLiteral("号码"), MessageButtons::OkWithErrorIcon};
     EXPECT_EQ(desktop.MessageBoxes(), (std::vector<MessageBoxRequest>{shown, shown}));
     EXPECT_EQ(object.quietEvents, 1);
+}
+
+TEST(RunGuarded, ShowsTheErrorBeforeItReachesQtAndTheButtonGoesOnWorking)
+{
+    App().SetTitle(QStringLiteral("号码"));
+    ScriptedDesktop desktop;
+    desktop.QueueMessageBoxAnswer(kAnswerOk);
+    QPushButton button(QStringLiteral("查询"));
+    int clicks = 0;
+    int slotsFinished = 0;
+    QObject::connect(&button, &QPushButton::clicked, [&] {
+        platform::RunGuarded([&] {
+            if (++clicks == 1)
+                throw std::runtime_error("无法读取号码表");
+        });
+        ++slotsFinished;
+    });
+    button.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QTest::mouseClick(&button, Qt::LeftButton);
+
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(slotsFinished, 2);
+    EXPECT_EQ(desktop.MessageBoxes(),
+              (std::vector<MessageBoxRequest>{{QStringLiteral("无法读取号码表."),
+                                               QStringLiteral("号码"),
+                                               MessageButtons::OkWithErrorIcon}}));
 }
 
 TEST(Application, ErrorInsideTheRunningLoopDoesNotEndIt)
