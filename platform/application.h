@@ -34,7 +34,8 @@ public:
     // Runs the event loop until the main window closes or Terminate is called.
     int Run();
 
-    // Ends the event loop at once, without closing any window.
+    // Ends the event loop at once, without closing any window; before Run,
+    // makes Run return at once.
     void Terminate();
 
     // The default error handling: a modal message box with the error's text
@@ -58,6 +59,7 @@ private:
     QString title_;
     QPointer<QWidget> mainForm_;
     QString currentHint_;
+    bool terminateRequested_ = false;
 };
 
 // The text the default error handling shows for an error text.

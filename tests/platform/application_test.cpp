@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 namespace kelvarin::testing {
@@ -132,7 +133,8 @@ TEST(Application, ErrorInsideTheRunningLoopDoesNotEndIt)
     ThrowingObject object;
     QCoreApplication::postEvent(&object, new QEvent(ThrowingObject::kThrowingEvent));
     QCoreApplication::postEvent(&object, new QEvent(ThrowingObject::kQuietEvent));
-    QTimer::singleShot(50, &App(), &Application::Terminate);
+    const QObject timers;
+    QTimer::singleShot(50, &timers, [] { App().Terminate(); });
 
     EXPECT_EQ(App().Run(), 0);
     EXPECT_EQ(desktop.MessageBoxes().size(), 1u);
@@ -178,6 +180,8 @@ protected:
     }
 
     CountingForm form_;
+    // Context of the test's timers: one that has not fired dies with the test.
+    QObject timers_;
 };
 
 TEST_F(MainFormTest, ClosingTheMainFormEndsTheLoop)
@@ -193,7 +197,7 @@ TEST_F(MainFormTest, AMainFormThatRefusesToCloseKeepsTheLoopRunning)
     form_.acceptsClose = false;
     bool stillRunning = false;
     QTimer::singleShot(0, &form_, &QWidget::close);
-    QTimer::singleShot(50, &App(), [&] {
+    QTimer::singleShot(50, &timers_, [&] {
         stillRunning = true;
         form_.acceptsClose = true;
         form_.close();
@@ -205,10 +209,39 @@ TEST_F(MainFormTest, AMainFormThatRefusesToCloseKeepsTheLoopRunning)
 
 TEST_F(MainFormTest, TerminateEndsTheLoopWithoutClosingTheMainForm)
 {
-    QTimer::singleShot(0, &App(), &Application::Terminate);
+    QTimer::singleShot(0, &timers_, [] { App().Terminate(); });
     EXPECT_TRUE(RunEndsByItself());
     EXPECT_EQ(form_.closeEvents, 0);
     EXPECT_TRUE(form_.isVisible());
+}
+
+TEST_F(MainFormTest, EndingBeforeTheLoopRunsEndsItAsSoonAsItStarts)
+{
+    const struct {
+        const char* name;
+        std::function<void()> end;
+    } cases[] = {
+        {"Terminate", [] { App().Terminate(); }},
+        {"main form closed", [this] { form_.close(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        form_.show();
+        c.end();
+        bool loopRan = false;
+        const QObject iteration;
+        QTimer::singleShot(0, &iteration, [&] { loopRan = true; });
+        EXPECT_TRUE(RunEndsByItself());
+        EXPECT_FALSE(loopRan);
+    }
+    // Once ended, the request is spent: the next loop runs.
+    bool loopRan = false;
+    QTimer::singleShot(0, &timers_, [&] {
+        loopRan = true;
+        App().Terminate();
+    });
+    EXPECT_TRUE(RunEndsByItself());
+    EXPECT_TRUE(loopRan);
 }
 
 TEST_F(MainFormTest, OtherWindowsNeitherEndTheLoopNorKeepItAlive)
@@ -224,7 +257,7 @@ TEST_F(MainFormTest, OtherWindowsNeitherEndTheLoopNorKeepItAlive)
     bool ranAfterTheyClosed = false;
     QTimer::singleShot(0, &about, &QWidget::close);
     QTimer::singleShot(0, &splash, &QWidget::close);
-    QTimer::singleShot(20, &App(), [&] {
+    QTimer::singleShot(20, &timers_, [&] {
         ranAfterTheyClosed = true;
         form_.show();
         stillShown.show();
