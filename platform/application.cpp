@@ -7,12 +7,14 @@
 #include <QEvent>
 #include <QWidget>
 
+#include <utility>
+
 namespace kelvarin::platform {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
-    // Only the main form decides when the loop ends: a splash screen closed
-    // before it, or an about box left hidden, must not.
+    // Only the main form decides when the loop ends: a dialog closed before
+    // it shows must not end the loop, nor one left open keep it going.
     setQuitOnLastWindowClosed(false);
     // Idle is when the loop is about to wait; hints follow the pointer from there.
     connect(eventDispatcher(), &QAbstractEventDispatcher::aboutToBlock, this,
@@ -54,11 +56,17 @@ QWidget* Application::MainForm() const
 
 int Application::Run()
 {
-    return exec();
+    if (std::exchange(terminateRequested_, false))
+        return 0;
+    const int exitCode = exec();
+    terminateRequested_ = false;
+    return exitCode;
 }
 
 void Application::Terminate()
 {
+    // Qt ignores exit() while no loop runs; the request waits for Run.
+    terminateRequested_ = true;
     exit(0);
 }
 
@@ -76,7 +84,7 @@ bool Application::notify(QObject* receiver, QEvent* event)
     try {
         const bool handled = QApplication::notify(receiver, event);
         if (closingMainForm && event->isAccepted())
-            exit(0);
+            Terminate();
         return handled;
     } catch (const std::exception& error) {
         ShowException(error);
@@ -112,6 +120,18 @@ QString ErrorMessageText(const QString& errorText)
     if (!errorText.isEmpty() && errorText.back() > u'.')
         return errorText + u'.';
     return errorText;
+}
+
+void RunGuarded(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        Application* application = Application::Instance();
+        if (!application)
+            throw;
+        application->ShowException(error);
+    }
 }
 
 }  // namespace kelvarin::platform

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 
 // The application object: title, main window, event loop, the hints shown in
 // the status bar at idle, and the default handling of errors that escape an
@@ -33,7 +34,8 @@ public:
     // Runs the event loop until the main window closes or Terminate is called.
     int Run();
 
-    // Ends the event loop at once, without closing any window.
+    // Ends the event loop at once, without closing any window; before Run,
+    // makes Run return at once.
     void Terminate();
 
     // The default error handling: a modal message box with the error's text
@@ -57,9 +59,17 @@ private:
     QString title_;
     QPointer<QWidget> mainForm_;
     QString currentHint_;
+    bool terminateRequested_ = false;
 };
 
 // The text the default error handling shows for an error text.
 QString ErrorMessageText(const QString& errorText);
+
+// Runs `handler`, giving an error it throws the default handling right here.
+// Qt's GUI libraries are built without exception support, so an error that
+// travels through them to notify() skips their clean-up on the way (leaking
+// at least the event it crossed); slots and event handlers that may throw
+// run their work through this instead.
+void RunGuarded(const std::function<void()>& handler);
 
 }  // namespace kelvarin::platform

@@ -17,11 +17,10 @@ using Stage = FileWriteFailure::Stage;
 constexpr mode_t kNewFileMode = 0666;  // less the umask, as for any new file
 constexpr int kNameAttempts = 100;
 
-// The errno that refuses replacing an existing `target`, or 0.
+// The errno that refuses replacing an existing `target`, or 0. Opening it
+// for writing refuses a directory (EISDIR) and whatever the system forbids.
 int RefusalOf(const QByteArray& target, const struct stat& status)
 {
-    if (S_ISDIR(status.st_mode))
-        return EISDIR;
     if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
         return EACCES;
     const int fd = ::open(target.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);

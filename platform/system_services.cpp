@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <algorithm>
+
 namespace kelvarin::platform {
 
 void SleepMilliseconds(int milliseconds)

@@ -5,12 +5,14 @@
 
 #include <QCloseEvent>
 #include <QDialog>
+#include <QPushButton>
 #include <QSplashScreen>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 namespace kelvarin::testing {
@@ -94,6 +96,35 @@ TEST(Application, ShowsAnErrorFromAnEventHandlerAndGoesOn)
     EXPECT_EQ(object.quietEvents, 1);
 }
 
+TEST(RunGuarded, ShowsTheErrorBeforeItReachesQtAndTheButtonGoesOnWorking)
+{
+    App().SetTitle(QStringLiteral("号码"));
+    ScriptedDesktop desktop;
+    desktop.QueueMessageBoxAnswer(kAnswerOk);
+    QPushButton button(QStringLiteral("查询"));
+    int clicks = 0;
+    int slotsFinished = 0;
+    QObject::connect(&button, &QPushButton::clicked, [&] {
+        platform::RunGuarded([&] {
+            if (++clicks == 1)
+                throw std::runtime_error("无法读取号码表");
+        });
+        ++slotsFinished;
+    });
+    button.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QTest::mouseClick(&button, Qt::LeftButton);
+
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(slotsFinished, 2);
+    EXPECT_EQ(desktop.MessageBoxes(),
+              (std::vector<MessageBoxRequest>{{QStringLiteral("无法读取号码表."),
+                                               QStringLiteral("号码"),
+                                               MessageButtons::OkWithErrorIcon}}));
+}
+
 TEST(Application, ErrorInsideTheRunningLoopDoesNotEndIt)
 {
     App().SetTitle(QStringLiteral("号码"));
@@ -102,7 +133,8 @@ TEST(Application, ErrorInsideTheRunningLoopDoesNotEndIt)
     ThrowingObject object;
     QCoreApplication::postEvent(&object, new QEvent(ThrowingObject::kThrowingEvent));
     QCoreApplication::postEvent(&object, new QEvent(ThrowingObject::kQuietEvent));
-    QTimer::singleShot(50, &App(), &Application::Terminate);
+    const QObject timers;
+    QTimer::singleShot(50, &timers, [] { App().Terminate(); });
 
     EXPECT_EQ(App().Run(), 0);
     EXPECT_EQ(desktop.MessageBoxes().size(), 1u);
@@ -148,6 +180,8 @@ protected:
     }
 
     CountingForm form_;
+    // Context of the test's timers: one that has not fired dies with the test.
+    QObject timers_;
 };
 
 TEST_F(MainFormTest, ClosingTheMainFormEndsTheLoop)
@@ -163,7 +197,7 @@ TEST_F(MainFormTest, AMainFormThatRefusesToCloseKeepsTheLoopRunning)
     form_.acceptsClose = false;
     bool stillRunning = false;
     QTimer::singleShot(0, &form_, &QWidget::close);
-    QTimer::singleShot(50, &App(), [&] {
+    QTimer::singleShot(50, &timers_, [&] {
         stillRunning = true;
         form_.acceptsClose = true;
         form_.close();
@@ -175,31 +209,63 @@ TEST_F(MainFormTest, AMainFormThatRefusesToCloseKeepsTheLoopRunning)
 
 TEST_F(MainFormTest, TerminateEndsTheLoopWithoutClosingTheMainForm)
 {
-    QTimer::singleShot(0, &App(), &Application::Terminate);
+    QTimer::singleShot(0, &timers_, [] { App().Terminate(); });
     EXPECT_TRUE(RunEndsByItself());
     EXPECT_EQ(form_.closeEvents, 0);
     EXPECT_TRUE(form_.isVisible());
 }
 
+TEST_F(MainFormTest, EndingBeforeTheLoopRunsEndsItAsSoonAsItStarts)
+{
+    const struct {
+        const char* name;
+        std::function<void()> end;
+    } cases[] = {
+        {"Terminate", [] { App().Terminate(); }},
+        {"main form closed", [this] { form_.close(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        form_.show();
+        c.end();
+        bool loopRan = false;
+        const QObject iteration;
+        QTimer::singleShot(0, &iteration, [&] { loopRan = true; });
+        EXPECT_TRUE(RunEndsByItself());
+        EXPECT_FALSE(loopRan);
+    }
+    // Once ended, the request is spent: the next loop runs.
+    bool loopRan = false;
+    QTimer::singleShot(0, &timers_, [&] {
+        loopRan = true;
+        App().Terminate();
+    });
+    EXPECT_TRUE(RunEndsByItself());
+    EXPECT_TRUE(loopRan);
+}
+
 TEST_F(MainFormTest, OtherWindowsNeitherEndTheLoopNorKeepItAlive)
 {
-    // The splash is the only window when it closes, the main form not shown yet.
+    // Splash and about box close while they are the only windows shown.
     form_.hide();
     QSplashScreen splash;
     splash.show();
+    QDialog about;
+    about.show();
     QDialog hiddenAbout(&form_);
-    QDialog shownAbout;
-    bool ranAfterSplash = false;
+    QDialog stillShown;
+    bool ranAfterTheyClosed = false;
+    QTimer::singleShot(0, &about, &QWidget::close);
     QTimer::singleShot(0, &splash, &QWidget::close);
-    QTimer::singleShot(20, &App(), [&] {
-        ranAfterSplash = true;
+    QTimer::singleShot(20, &timers_, [&] {
+        ranAfterTheyClosed = true;
         form_.show();
-        shownAbout.show();
+        stillShown.show();
     });
     QTimer::singleShot(40, &form_, &QWidget::close);
     EXPECT_TRUE(RunEndsByItself());
-    EXPECT_TRUE(ranAfterSplash);
-    EXPECT_TRUE(shownAbout.isVisible());
+    EXPECT_TRUE(ranAfterTheyClosed);
+    EXPECT_TRUE(stillShown.isVisible());
 }
 
 TEST_F(MainFormTest, TheFirstFormRegisteredStaysTheMainForm)

@@ -233,7 +233,7 @@ TEST_F(ShellOpenTest, StartsAProgramInTheCurrentDirectoryWithoutWaiting)
     QTemporaryDir programs;
     QTemporaryDir workplace;
     const QString script = programs.filePath(QStringLiteral("record-start.sh"));
-    WriteBytes(script, "#!/bin/sh\nsleep 0.2\npwd > started.tmp && mv started.tmp started.txt\n");
+    WriteBytes(script, "#!/bin/sh\nsleep 0.5\npwd > started.tmp && mv started.tmp started.txt\n");
     ASSERT_TRUE(QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner |
                                                   QFile::ExeOwner));
     const struct {

@@ -46,7 +46,8 @@ TEST(IsRegularFile, CountsOnlyRegularFilesRelativeToTheCurrentDirectory)
 TEST(SleepMilliseconds, BlocksWithoutHandlingEvents)
 {
     bool timerFired = false;
-    QTimer::singleShot(0, [&] { timerFired = true; });
+    const QObject context;
+    QTimer::singleShot(0, &context, [&] { timerFired = true; });
     QElapsedTimer clock;
     clock.start();
     platform::SleepMilliseconds(50);

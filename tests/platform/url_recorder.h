@@ -15,8 +15,8 @@ public:
 
     const QList<QUrl>& Opened() const { return opened_; }
 
-public Q_SLOTS:
-    void Open(const QUrl& url) { opened_.append(url); }
+    // Called by name, as QDesktopServices calls a scheme's handler.
+    Q_INVOKABLE void Open(const QUrl& url) { opened_.append(url); }
 
 private:
     QList<QUrl> opened_;
