@@ -34,8 +34,9 @@ Application* Application::Instance()
 
 void Application::SetTitle(const QString& title)
 {
+    // Not the display name: Qt would append that to every window's caption,
+    // and the main window's caption is its own.
     title_ = title;
-    setApplicationDisplayName(title);
 }
 
 QString Application::Title() const

@@ -7,6 +7,15 @@
 #include <algorithm>
 
 namespace kelvarin::platform {
+namespace {
+
+QString& ExecutableDirectoryOverride()
+{
+    static QString directory;
+    return directory;
+}
+
+}  // namespace
 
 void SleepMilliseconds(int milliseconds)
 {
@@ -20,7 +29,13 @@ bool IsRegularFile(const QString& name)
 
 QString ExecutableDirectory()
 {
-    return QCoreApplication::applicationDirPath();
+    const QString& override = ExecutableDirectoryOverride();
+    return override.isEmpty() ? QCoreApplication::applicationDirPath() : override;
+}
+
+void OverrideExecutableDirectory(const QString& directory)
+{
+    ExecutableDirectoryOverride() = directory;
 }
 
 }  // namespace kelvarin::platform

@@ -12,7 +12,11 @@ void SleepMilliseconds(int milliseconds);
 // (a directory of that name does not count).
 bool IsRegularFile(const QString& name);
 
-// The directory of the running executable.
+// The directory of the running executable, or the one a test put in its place.
 QString ExecutableDirectory();
+
+// Lets a test place the executable's directory elsewhere (the settings file
+// lives there); an empty path restores the real one.
+void OverrideExecutableDirectory(const QString& directory);
 
 }  // namespace kelvarin::platform

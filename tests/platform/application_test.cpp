@@ -49,11 +49,11 @@ TEST(ErrorMessageText, EndsTextsThatSortAfterAFullStopWithOne)
         EXPECT_EQ(ErrorMessageText(c.text), c.shown) << c.text.toStdString();
 }
 
-TEST(Application, TitleIsAlsoTheDisplayName)
+TEST(Application, TitleLeavesWindowCaptionsAlone)
 {
     App().SetTitle(QStringLiteral("号码归属"));
     EXPECT_EQ(App().Title(), QStringLiteral("号码归属"));
-    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("号码归属"));
+    EXPECT_NE(QGuiApplication::applicationDisplayName(), QStringLiteral("号码归属"));
 }
 
 // Throws from its event handler whenever an event of type kThrowingEvent arrives.

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Unit1.h"
+#include "scripted_desktop.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class QAction;
+class QLineEdit;
+class QPlainTextEdit;
+class QToolButton;
+class QWidget;
+
+namespace kelvarin::testing {
+
+// A main window built as at start-up, with the executable's directory in a
+// temporary folder and every dialog answered by the test.
+class FormTest : public ::testing::Test {
+protected:
+    FormTest();
+    ~FormTest() override;
+
+    // Builds the window (its creation handler runs) as the application's
+    // main window, and shows it active.
+    void CreateForm();
+
+    QString SettingsPath() const;
+    QAction* Action(const char* name) const;
+    QToolButton* Button(const char* name) const;
+    QLineEdit* NumberBox() const;
+    QPlainTextEdit* ResultsView() const;
+    QWidget* WebView() const;
+
+    // Types `number` into the entry box (replacing its text) and clicks Run.
+    void RunLookup(const QString& number);
+
+    QTemporaryDir executableDirectory_;
+    ScriptedDesktop desktop_;
+    std::unique_ptr<TForm1> form_;
+};
+
+}  // namespace kelvarin::testing

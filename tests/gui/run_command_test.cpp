@@ -1,0 +1,93 @@
+// The Run command in the window: check, search, append, caption, focus.
+#include "form_fixture.h"
+
+#include "desktop.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+namespace kelvarin::testing {
+namespace {
+
+using RunCommand = FormTest;
+
+const QString kBeijingNormalUniversity =
+    QStringLiteral("\n您所查的号码是：01058800001\n\n北京师范大学\n北京师范大学\n");
+
+TEST_F(RunCommand, AppendsTheBlockAndShowsThePrecision)
+{
+    CreateForm();
+    std::vector<bool> runEnabledWhileAppending;
+    QObject::connect(ResultsView(), &QPlainTextEdit::textChanged, form_.get(), [&] {
+        runEnabledWhileAppending.push_back(Action("ToolButton1")->isEnabled());
+    });
+    RunLookup(QStringLiteral("01058800001"));
+    EXPECT_EQ(ResultsView()->toPlainText(), kBeijingNormalUniversity);
+    EXPECT_EQ(form_->StatusPanelText(1), QStringLiteral("当前搜索精度：高"));
+    EXPECT_FALSE(runEnabledWhileAppending.empty());
+    EXPECT_EQ(std::count(runEnabledWhileAppending.begin(), runEnabledWhileAppending.end(), true), 0);
+    EXPECT_TRUE(Action("ToolButton1")->isEnabled());
+
+    RunLookup(QStringLiteral("01058800001"));
+    EXPECT_EQ(ResultsView()->toPlainText(), kBeijingNormalUniversity + kBeijingNormalUniversity);
+}
+
+TEST_F(RunCommand, AutoAdjustOffSearchesSixDigitsOnly)
+{
+    CreateForm();
+    Action("N10")->trigger();
+    RunLookup(QStringLiteral("01058899999"));
+    EXPECT_EQ(ResultsView()->toPlainText(),
+              QStringLiteral("\n您所查的号码是：01058899999\n\n北京市\n北京师范大学\n北京师范大学\n"));
+    EXPECT_EQ(form_->StatusPanelText(1), QStringLiteral("当前搜索精度：低"));
+}
+
+TEST_F(RunCommand, NotFoundLineAndLowestCaption)
+{
+    CreateForm();
+    RunLookup(QStringLiteral("08003152069"));
+    EXPECT_EQ(ResultsView()->toPlainText(),
+              QStringLiteral("\n您所查的号码是：08003152069\n\n没有找到08003152069的记录。\n"));
+    EXPECT_EQ(form_->StatusPanelText(1), QStringLiteral("当前搜索精度：低"));
+}
+
+TEST_F(RunCommand, LinesJoinNeitherTheUsersUnfinishedLine)
+{
+    CreateForm();
+    ResultsView()->setPlainText(QStringLiteral("我的笔记"));
+    RunLookup(QStringLiteral("01058800001"));
+    EXPECT_EQ(ResultsView()->toPlainText(), QStringLiteral("我的笔记\n") + kBeijingNormalUniversity);
+}
+
+TEST_F(RunCommand, RefusesABadNumberWithTheMessageAndFocusInTheEntryBox)
+{
+    const QString cases[] = {
+        QStringLiteral("0105880000"),     QString(),
+        QStringLiteral("0105880 001"),    QStringLiteral("01058800001a"),
+        QStringLiteral("在此输入号码"),   QStringLiteral("０１０５８８００００１"),
+        QStringLiteral("+861058800001"),
+    };
+    CreateForm();
+    const platform::MessageBoxRequest expected{
+        QStringLiteral("请正确输入您要查找号码，区号加电话号码（如：010543216789）"),
+        QStringLiteral("输入错误"), platform::MessageButtons::OkWithErrorIcon};
+    for (const QString& text : cases) {
+        ResultsView()->setFocus();
+        desktop_.QueueMessageBoxAnswer(platform::kAnswerOk);
+        RunLookup(text);
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(desktop_.MessageBoxes().empty()) << text.toStdString();
+        EXPECT_EQ(desktop_.MessageBoxes().back(), expected) << text.toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), NumberBox()) << text.toStdString();
+        EXPECT_EQ(NumberBox()->selectedText(), NumberBox()->text()) << text.toStdString();
+        EXPECT_EQ(ResultsView()->toPlainText(), QString()) << text.toStdString();
+        EXPECT_EQ(form_->StatusPanelText(1), QStringLiteral("当前搜索精度：低")) << text.toStdString();
+        EXPECT_TRUE(Action("ToolButton1")->isEnabled());
+    }
+    EXPECT_EQ(desktop_.MessageBoxes().size(), std::size(cases));
+}
+
+}  // namespace
+}  // namespace kelvarin::testing

@@ -1,0 +1,106 @@
+// Creating the main window: the table, the settings file, the start page;
+// and the splash window.
+#include "form_fixture.h"
+
+#include "desktop.h"
+#include "jpeg_picture.h"
+#include "open.h"
+#include "program_table.h"
+#include "scratch_mount.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QTest>
+#include <QWebEngineView>
+
+namespace kelvarin::testing {
+namespace {
+
+using Startup = FormTest;
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// The page the web view was sent to; the view takes its address on board
+// asynchronously, so this waits up to `timeoutMs` for one to appear.
+QUrl RequestedPage(QWidget* view, int timeoutMs = 10000)
+{
+    auto* webView = static_cast<QWebEngineView*>(view);
+    if (!QTest::qWaitFor([webView] { return !webView->url().isEmpty(); }, timeoutMs))
+        return {};
+    return webView->url();
+}
+
+TEST_F(Startup, FreshDirectoryGetsTheSettingsFileAndTheStartPageIsRequested)
+{
+    CreateForm();
+    EXPECT_EQ(ReadAll(SettingsPath()), QByteArray("[softinfo]\r\nver=220\r\n"));
+    EXPECT_EQ(RequestedPage(WebView()), QUrl(QStringLiteral("http://www.orvane.example/")));
+    EXPECT_TRUE(desktop_.MessageBoxes().empty());
+}
+
+TEST_F(Startup, OtherSectionsAndKeysStayAsTheyWere)
+{
+    WriteAll(SettingsPath(), "; kept\r\n[main]\r\nkey=1\r\n\r\n[SoftInfo]\r\nver=100\r\nname=x\r\n");
+    CreateForm();
+    EXPECT_EQ(ReadAll(SettingsPath()),
+              QByteArray("; kept\r\n[main]\r\nkey=1\r\n\r\n[SoftInfo]\r\nver=220\r\nname=x\r\n"));
+}
+
+TEST_F(Startup, ReadOnlyDirectoryShowsTheWriteErrorAndSkipsTheStartPage)
+{
+    const ScratchMount readOnly = ScratchMount::ReadOnly(executableDirectory_.path());
+    if (!readOnly.Mounted())
+        GTEST_SKIP() << "cannot make a read-only directory here: " << readOnly.Failure().toStdString();
+    desktop_.QueueMessageBoxAnswer(platform::kAnswerOk);
+    CreateForm();
+    ASSERT_EQ(desktop_.MessageBoxes().size(), 1u);
+    const platform::MessageBoxRequest expected{
+        QStringLiteral("Unable to write to ") + SettingsPath() + QStringLiteral("."),
+        QStringLiteral("Orvane - Kelvarin"), platform::MessageButtons::OkWithErrorIcon};
+    EXPECT_EQ(desktop_.MessageBoxes().front(), expected);
+    EXPECT_NE(ProgramLocationTable(), nullptr);
+    EXPECT_TRUE(RequestedPage(WebView(), 2000).isEmpty());
+    EXPECT_TRUE(form_->isVisible());
+    EXPECT_FALSE(QFile::exists(SettingsPath()));
+}
+
+TEST(SplashWindow, ShowsThePictureAndTheVersionLabel)
+{
+    TForm2 splash;
+    const auto* picture = splash.findChild<QLabel*>(QStringLiteral("Image1"));
+    const auto* version = splash.findChild<QLabel*>(QStringLiteral("Label1"));
+    ASSERT_NE(picture, nullptr);
+    ASSERT_NE(version, nullptr);
+    EXPECT_EQ(picture->pixmap().size(), QSize(420, 220));
+    EXPECT_EQ(version->text(), QStringLiteral("2.20 正式版"));
+    EXPECT_EQ(version->geometry(), QRect(196, 126, 74, 12));
+    EXPECT_EQ(splash.size(), QSize(420, 220));
+    EXPECT_TRUE(splash.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(splash.windowFlags() & Qt::FramelessWindowHint);
+}
+
+TEST(JpegPicture, DecodesTheSplashAndRefusesWhatIsNotAPicture)
+{
+    QFile splash(QStringLiteral(":/kelvarin/splash.jpg"));
+    ASSERT_TRUE(splash.open(QIODevice::ReadOnly));
+    const QByteArray jpeg = splash.readAll();
+    const QImage image = DecodeJpeg(jpeg);
+    EXPECT_EQ(image.size(), QSize(420, 220));
+    EXPECT_EQ(image, QImage::fromData(jpeg, "JPEG").convertToFormat(QImage::Format_RGB888));
+    EXPECT_TRUE(DecodeJpeg(QByteArray()).isNull());
+    EXPECT_TRUE(DecodeJpeg(QByteArray("not a picture")).isNull());
+}
+
+}  // namespace
+}  // namespace kelvarin::testing

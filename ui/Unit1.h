@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include <memory>
+
+class QAction;
+class QLabel;
+class QToolButton;
+
+namespace Ui {
+class TForm1;
+}
+
+namespace kelvarin {
+
+class ResultLog;
+
+// The main window: number entry, tool bar, menus, the results view with the
+// web view behind it, and the status bar. One handler per command.
+class TForm1 final : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+    Q_DISABLE_COPY_MOVE(TForm1)
+
+    // Command handlers, bound in the constructor.
+    void N11Click();
+    void FormCreate();
+    void ToolButton1Click();
+    void FormClose();
+
+    // The text of status panel 0 (hints) or 1 (precision).
+    QString StatusPanelText(int panel) const;
+
+    // The tool button a tool-bar command is drawn as.
+    QToolButton* ToolButtonFor(QAction* action) const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ApplyDesignedFonts();
+    void ArrangeToolBar();
+    void ArrangeMenus();
+    void ArrangeStatusBar();
+    // Runs `handler` on each trigger of `command`, errors shown by the
+    // application's default error handling.
+    void Bind(QAction* command, void (TForm1::*handler)());
+    void BindCommands();
+    void SetTabOrder();
+    void RunCreationHandler();
+    void FocusNumberBox();
+
+    std::unique_ptr<Ui::TForm1> ui;
+    ResultLog* log_ = nullptr;  // owned by this window through Qt's parent tree
+    QLabel* hintPanel_ = nullptr;
+    QLabel* precisionPanel_ = nullptr;
+};
+
+}  // namespace kelvarin

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QPlainTextEdit;
+
+namespace kelvarin {
+
+// The results log: the text of the results view. Lookups append lines to
+// it; the user may edit it; Clear and Save work on what it holds.
+class ResultLog final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ResultLog(QPlainTextEdit* view);
+    Q_DISABLE_COPY_MOVE(ResultLog)
+
+    // Adds `line` and a line break at the end of the text. A line the user
+    // left unfinished is ended first, so an appended line never joins it.
+    void AppendLine(const QString& line);
+
+    // The whole text, lines separated by "\n".
+    QString Text() const;
+
+private:
+    QPlainTextEdit* view_;
+};
+
+}  // namespace kelvarin
