@@ -12,7 +12,7 @@ run_suite() {
   local name=$1
   shift
   echo "== $name build"
-  cmake -S . -B "build/$name" -G Ninja -DKELVARIN_WERROR=ON "$@" >/dev/null
+  cmake -S . -B "build/$name" -G Ninja -DKELVARIN_WERROR=ON -DKELVARIN_BUILD_GUI=ON "$@" >/dev/null
   cmake --build "build/$name"
   ctest --test-dir "build/$name" --output-on-failure -j "$jobs"
 }
