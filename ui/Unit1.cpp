@@ -5,6 +5,7 @@
 #include "application.h"
 #include "program_table.h"
 #include "result_log.h"
+#include "save_file_dialog.h"
 #include "settings_file.h"
 #include "start_page.h"
 
@@ -40,6 +41,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
 {
     ui->setupUi(this);
     log_ = new ResultLog(ui->Memo1);
+    saveFile_ = new SaveFileDialog(QStringLiteral("Kelvarin.txt"),
+                                   QStringLiteral("文本文档(*.txt)|*.txt|所有文件|*.*"), this);
     ApplyDesignedFonts();
     ArrangeToolBar();
     ArrangeMenus();
@@ -124,6 +127,9 @@ void TForm1::BindCommands()
 {
     Bind(ui->ToolButton1, &TForm1::ToolButton1Click);
     Bind(ui->N11, &TForm1::N11Click);
+    Bind(ui->ToolButton9, &TForm1::ToolButton9Click);
+    Bind(ui->ToolButton4, &TForm1::ToolButton4Click);
+    Bind(ui->N6, &TForm1::ToolButton4Click);
     // N10 (auto-adjust) is a checkable action: Qt inverts its mark on every
     // click, which is the whole of that command; the lookup reads the mark.
     if (auto* application = platform::Application::Instance())

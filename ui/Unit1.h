@@ -15,6 +15,7 @@ class TForm1;
 namespace kelvarin {
 
 class ResultLog;
+class SaveFileDialog;
 
 // The main window: number entry, tool bar, menus, the results view with the
 // web view behind it, and the status bar. One handler per command.
@@ -31,6 +32,8 @@ public:
     void FormCreate();
     void ToolButton1Click();
     void FormClose();
+    void ToolButton9Click();
+    void ToolButton4Click();
 
     // The text of status panel 0 (hints) or 1 (precision).
     QString StatusPanelText(int panel) const;
@@ -58,6 +61,7 @@ private:
 
     std::unique_ptr<Ui::TForm1> ui;
     ResultLog* log_ = nullptr;  // owned by this window through Qt's parent tree
+    SaveFileDialog* saveFile_ = nullptr;
     QLabel* hintPanel_ = nullptr;
     QLabel* precisionPanel_ = nullptr;
 };

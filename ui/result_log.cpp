@@ -1,7 +1,12 @@
 #include "result_log.h"
 
+#include "gbk_text.h"
+
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <QTextDocument>
+
+#include <string>
 
 namespace kelvarin {
 
@@ -22,6 +27,23 @@ void ResultLog::AppendLine(const QString& line)
 QString ResultLog::Text() const
 {
     return view_->toPlainText();
+}
+
+void ResultLog::Clear()
+{
+    view_->clear();
+}
+
+QByteArray ResultLog::FileBytes() const
+{
+    // The raw text, as the user typed it: the plain text would turn a
+    // no-break space into a space. Paragraph ends and the line breaks of
+    // Shift+Enter are both line breaks of the file.
+    QString text = view_->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    text.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
+    const std::string bytes = GbkFromUtf8KeepingAll(text.toStdString());
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
 }  // namespace kelvarin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
@@ -22,6 +23,14 @@ public:
 
     // The whole text, lines separated by "\n".
     QString Text() const;
+
+    // Empties the view.
+    void Clear();
+
+    // The text as the saved file holds it: code page 936 with CR LF line
+    // breaks, no byte-order mark. A character code page 936 lacks is kept
+    // with its GB18030 code.
+    QByteArray FileBytes() const;
 
 private:
     QPlainTextEdit* view_;

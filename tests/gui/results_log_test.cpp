@@ -1,0 +1,264 @@
+// The results log's Clear and Save commands, through the window's buttons
+// and menu, with real files in a temporary folder.
+#include "form_fixture.h"
+
+#include "desktop.h"
+#include "scratch_mount.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <optional>
+
+namespace kelvarin::testing {
+namespace {
+
+const QString kBeijingNormalUniversity =
+    QStringLiteral("\n您所查的号码是：01058800001\n\n北京师范大学\n北京师范大学\n");
+
+// The same five lines in code page 936, each ending in CR LF.
+const QByteArray kBeijingNormalUniversityFile = QByteArray::fromHex(
+    "0d0a"
+    "c4facbf9b2e9b5c4bac5c2ebcac7a3ba 3031303538383030303031 0d0a"
+    "0d0a"
+    "b1b1bea9caa6b7b6b4f3d1a7 0d0a"
+    "b1b1bea9caa6b7b6b4f3d1a7 0d0a");
+
+const QStringList kFilters = {QStringLiteral("文本文档(*.txt)"), QStringLiteral("所有文件 (*.*)")};
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// Hidden entries included: a temporary file left behind would be one.
+QStringList EntriesOf(const QString& directory)
+{
+    return QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// Types `text` into `widget` one character at a time, as a keyboard layout
+// that has each character would: QTest::keyClicks takes Latin-1 only.
+void Type(QWidget* widget, const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text.at(i).isHighSurrogate() ? 2 : 1;
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text.mid(i, length),
+                            Qt::NoModifier);
+        i += length - 1;
+    }
+}
+
+platform::MessageBoxRequest DefaultErrorBox(const QString& text)
+{
+    return {text, QStringLiteral("Orvane - Kelvarin"), platform::MessageButtons::OkWithErrorIcon};
+}
+
+class ResultsLog : public FormTest {
+protected:
+    QString PathOf(const QString& name) const { return folder_.filePath(name); }
+
+    void Clear(int answer)
+    {
+        desktop_.QueueMessageBoxAnswer(answer);
+        QTest::mouseClick(Button("ToolButton9"), Qt::LeftButton);
+    }
+
+    // Save from the tool button, the dialog answered with `choice`.
+    void Save(std::optional<platform::SaveDialogChoice> choice)
+    {
+        desktop_.QueueSaveDialogChoice(std::move(choice));
+        QTest::mouseClick(Button("ToolButton4"), Qt::LeftButton);
+    }
+
+    void SaveAs(const QString& path) { Save(platform::SaveDialogChoice{path, 0}); }
+
+    QTemporaryDir folder_;
+};
+
+TEST_F(ResultsLog, ClearAsksAndEmptiesTheViewOnlyOnYes)
+{
+    CreateForm();
+    RunLookup(QStringLiteral("01058800001"));
+
+    Clear(platform::kAnswerNo);
+    const platform::MessageBoxRequest question{QStringLiteral("确认清空搜索结果？"),
+                                               QStringLiteral("Orvane"),
+                                               platform::MessageButtons::YesNoWithQuestionIcon};
+    ASSERT_EQ(desktop_.MessageBoxes().size(), 1U);
+    EXPECT_EQ(desktop_.MessageBoxes().back(), question);
+    EXPECT_EQ(ResultsView()->toPlainText(), kBeijingNormalUniversity);
+
+    Clear(platform::kAnswerYes);
+    ASSERT_EQ(desktop_.MessageBoxes().size(), 2U);
+    EXPECT_EQ(desktop_.MessageBoxes().back(), question);
+    EXPECT_EQ(ResultsView()->toPlainText(), QString());
+
+    // The next lookup starts afresh, with its empty heading line first.
+    RunLookup(QStringLiteral("01058800001"));
+    EXPECT_EQ(ResultsView()->toPlainText(), kBeijingNormalUniversity);
+}
+
+TEST_F(ResultsLog, SavesALookupAsFiveCrLfLinesInCodePage936)
+{
+    CreateForm();
+    RunLookup(QStringLiteral("01058800001"));
+    const QString path = PathOf(QStringLiteral("results.txt"));
+    SaveAs(path);
+
+    ASSERT_EQ(desktop_.SaveDialogs().size(), 1U);
+    EXPECT_EQ(desktop_.SaveDialogs().front(),
+              (platform::SaveDialogRequest{QStringLiteral("Kelvarin.txt"), kFilters, 0}));
+    EXPECT_EQ(ReadAll(path), kBeijingNormalUniversityFile);
+    EXPECT_EQ(EntriesOf(folder_.path()), QStringList{QStringLiteral("results.txt")});
+    EXPECT_TRUE(desktop_.MessageBoxes().empty());
+    EXPECT_EQ(ResultsView()->toPlainText(), kBeijingNormalUniversity);
+}
+
+TEST_F(ResultsLog, SaveCreatesOrReplacesTheFileWithoutAsking)
+{
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> existing;
+        QString lookup;  // empty: an empty log
+        QByteArray expected;
+    };
+    const Case cases[] = {
+        {"empty log, new file", std::nullopt, QString(), QByteArray()},
+        {"empty log over a longer file", QByteArray("old contents\r\nmore\r\n"), QString(),
+         QByteArray()},
+        {"lookup over a longer file", QByteArray(4096, 'o'), QStringLiteral("01058800001"),
+         kBeijingNormalUniversityFile},
+    };
+    CreateForm();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = PathOf(QString::fromLatin1(c.name) + QStringLiteral(".txt"));
+        if (c.existing)
+            WriteAll(path, *c.existing);
+        ResultsView()->clear();
+        if (!c.lookup.isEmpty())
+            RunLookup(c.lookup);
+        SaveAs(path);
+        EXPECT_TRUE(QFile::exists(path));
+        EXPECT_EQ(ReadAll(path), c.expected);
+    }
+    EXPECT_TRUE(desktop_.MessageBoxes().empty());
+    EXPECT_EQ(EntriesOf(folder_.path()).size(), std::size(cases));
+}
+
+TEST_F(ResultsLog, DialogProposesThePathAndFilterAcceptedLastAndTheMenuItemSharesThem)
+{
+    CreateForm();
+    const QString first = PathOf(QStringLiteral("first"));
+    const QString second = PathOf(QStringLiteral("second.log"));
+
+    Save(platform::SaveDialogChoice{first, 1});
+    Save(std::nullopt);
+    desktop_.QueueSaveDialogChoice(platform::SaveDialogChoice{second, 0});
+    Action("N6")->trigger();
+    Save(std::nullopt);
+
+    const std::vector<platform::SaveDialogRequest> expected = {
+        {QStringLiteral("Kelvarin.txt"), kFilters, 0},
+        {first, kFilters, 1},
+        {first, kFilters, 1},  // the cancelled dialog changed nothing
+        {second, kFilters, 0},
+    };
+    EXPECT_EQ(desktop_.SaveDialogs(), expected);
+    // The name is taken as typed, no extension added.
+    EXPECT_EQ(EntriesOf(folder_.path()),
+              (QStringList{QStringLiteral("first"), QStringLiteral("second.log")}));
+}
+
+TEST_F(ResultsLog, TextTheUserTypedIsSavedAsTyped)
+{
+    CreateForm();
+    RunLookup(QStringLiteral("01058800001"));
+    QPlainTextEdit* view = ResultsView();
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+    Type(view, QStringLiteral("行"));
+    QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+    // A euro sign (code page 936 has it at 80), and two characters it
+    // lacks: an emoji and a no-break space.
+    Type(view, QStringLiteral("备注：€ 😀\u00a0x"));
+    QTest::keyClick(view, Qt::Key_Return, Qt::ShiftModifier);  // a line break within the paragraph
+    Type(view, QStringLiteral("第二"));
+    QTest::keyClick(view, Qt::Key_Return);
+    const QString path = PathOf(QStringLiteral("typed.txt"));
+    SaveAs(path);
+
+    const QByteArray expected =
+        QByteArray::fromHex("d0d0") + kBeijingNormalUniversityFile +
+        QByteArray::fromHex("b1b8d7a2a3ba 80 20 9439fc36 81308432 78 0d0a b5dab6fe 0d0a");
+    EXPECT_EQ(ReadAll(path), expected);
+}
+
+TEST_F(ResultsLog, UncreatableFileShowsTheSystemsReasonAndKeepsTheOldFile)
+{
+    CreateForm();
+    RunLookup(QStringLiteral("01058800001"));
+    const QString path = PathOf(QStringLiteral("kept.txt"));
+    WriteAll(path, "old");
+    const ScratchMount readOnly = ScratchMount::ReadOnly(folder_.path());
+    if (!readOnly.Mounted())
+        GTEST_SKIP() << "cannot make a folder read-only for root here: "
+                     << readOnly.Failure().toStdString();
+    desktop_.QueueMessageBoxAnswer(platform::kAnswerOk);
+    SaveAs(path);
+
+    ASSERT_EQ(desktop_.MessageBoxes().size(), 1U);
+    EXPECT_EQ(desktop_.MessageBoxes().front(),
+              DefaultErrorBox(
+                  QStringLiteral("Cannot create file \"%1\". Read-only file system.").arg(path)));
+    EXPECT_EQ(ReadAll(path), "old");
+    EXPECT_EQ(EntriesOf(folder_.path()), QStringList{QStringLiteral("kept.txt")});
+    EXPECT_EQ(ResultsView()->toPlainText(), kBeijingNormalUniversity);
+
+    // The accepted path is proposed again, to retry or pick another folder.
+    Save(std::nullopt);
+    ASSERT_EQ(desktop_.SaveDialogs().size(), 2U);
+    EXPECT_EQ(desktop_.SaveDialogs().back().fileName, path);
+}
+
+TEST_F(ResultsLog, FullDiskShowsTheWriteErrorKeepsTheOldFileAndLeavesNoTemporaryFile)
+{
+    const QString disk = PathOf(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir().mkpath(disk));
+    const ScratchMount smallDisk = ScratchMount::SmallTmpfs(disk, 64);
+    if (!smallDisk.Mounted())
+        GTEST_SKIP() << "cannot mount a small file system here: "
+                     << smallDisk.Failure().toStdString();
+    const QString path = disk + QStringLiteral("/out.txt");
+    WriteAll(path, "old contents\r\n");
+    CreateForm();
+    // Far more than the disk holds.
+    const QString text = QString(100000, u'号') + u'\n';
+    ResultsView()->setPlainText(text);
+    desktop_.QueueMessageBoxAnswer(platform::kAnswerOk);
+    SaveAs(path);
+
+    ASSERT_EQ(desktop_.MessageBoxes().size(), 1U);
+    EXPECT_EQ(desktop_.MessageBoxes().front(),
+              DefaultErrorBox(QStringLiteral("Stream write error.")));
+    EXPECT_EQ(ReadAll(path), "old contents\r\n");
+    EXPECT_EQ(EntriesOf(disk), QStringList{QStringLiteral("out.txt")});
+    EXPECT_EQ(ResultsView()->toPlainText(), text);
+}
+
+}  // namespace
+}  // namespace kelvarin::testing
