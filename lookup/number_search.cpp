@@ -9,6 +9,10 @@
 namespace kelvarin {
 namespace {
 
+static_assert(kLowestPrecisionLevel == kShortestIndexedPrefix &&
+                  kLongestIndexedPrefix == 12,
+              "the index must cover every precision level");
+
 bool IsDecimalDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -24,6 +28,24 @@ void ScanForPrefix(const LocationTable& table, std::string_view prefix, OnMatch&
         if (text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0)
             onMatch(text);
     }
+}
+
+void CheckNumber(std::string_view number)
+{
+    if (!IsValidNumber(number))
+        throw std::invalid_argument("the number must be 11 or 12 digits");
+}
+
+int StartLevel(std::string_view number, bool autoAdjust)
+{
+    return autoAdjust ? static_cast<int>(number.size()) : kLowestPrecisionLevel;
+}
+
+void AppendHeading(std::string_view number, const LookupOutput& output)
+{
+    output.appendLine("");
+    output.appendLine(HeadingLine(number));
+    output.appendLine("");
 }
 
 }  // namespace
@@ -46,17 +68,52 @@ std::string_view ShownLocation(std::string_view entryText)
     return location.substr(0, GbkCutLength(location, kMaxLocationBytes));
 }
 
+BestMatch FindBestMatch(const LocationTable& table, std::string_view number, bool autoAdjust,
+                        std::vector<uint32_t>& scratch)
+{
+    CheckNumber(number);
+    BestMatch match;
+    match.startLevel = StartLevel(number, autoAdjust);
+    const PrefixIndex& index = table.Index();
+    // Each level's matches lie within the previous level's, so every search
+    // after the first is over a short range.
+    IndexRange range = index.Find(number.substr(0, kLowestPrecisionLevel));
+    if (range.Empty())
+        return match;
+    for (int level = kLowestPrecisionLevel + 1; level <= match.startLevel; ++level) {
+        const IndexRange longer = index.FindWithin(number.substr(0, static_cast<std::size_t>(level)), range);
+        if (longer.Empty())
+            break;
+        range = longer;
+        match.level = level;
+    }
+    match.entries = index.EntriesInTableOrder(range, scratch);
+    return match;
+}
+
 LookupResult SearchLocations(const LocationTable& table, std::string_view number, bool autoAdjust,
                              const LookupOutput& output)
 {
-    if (!IsValidNumber(number))
-        throw std::invalid_argument("the number must be 11 or 12 digits");
+    std::vector<uint32_t> scratch;
+    const BestMatch match = FindBestMatch(table, number, autoAdjust, scratch);
+    AppendHeading(number, output);
+    for (int level = match.startLevel; level >= match.level; --level)
+        output.showCaption(PrecisionCaption(level));
+    for (const uint32_t entry : match.entries)
+        output.appendLine(ShownLocation(table.EntryTextUnchecked(static_cast<int32_t>(entry))));
+    if (!match.Found())
+        output.appendLine(NotFoundLine(number));
+    return {match.level, match.Found()};
+}
+
+LookupResult SearchLocationsLinear(const LocationTable& table, std::string_view number,
+                                   bool autoAdjust, const LookupOutput& output)
+{
+    CheckNumber(number);
     LookupResult result;
-    int level = autoAdjust ? static_cast<int>(number.size()) : kLowestPrecisionLevel;
-    output.appendLine("");
-    output.appendLine(HeadingLine(number));
-    output.appendLine("");
-    for (; level >= kLowestPrecisionLevel && !result.found; --level) {
+    AppendHeading(number, output);
+    for (int level = StartLevel(number, autoAdjust); level >= kLowestPrecisionLevel && !result.found;
+         --level) {
         output.showCaption(PrecisionCaption(level));
         result.finalLevel = level;
         ScanForPrefix(table, number.substr(0, static_cast<std::size_t>(level)),

@@ -1,0 +1,139 @@
+#include "prefix_index.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+namespace kelvarin {
+namespace {
+
+constexpr uint64_t kPowersOfTen[] = {
+    1ULL,          10ULL,          100ULL,          1000ULL,          10000ULL,
+    100000ULL,     1000000ULL,     10000000ULL,     100000000ULL,     1000000000ULL,
+    10000000000ULL, 100000000000ULL, 1000000000000ULL};
+
+// A key is the digits padded with zeros to 12 places, times 16, plus the
+// digit count: keys sort like the digit strings, a string just before the
+// longer strings it begins.
+constexpr uint64_t kLengthSlots = 16;
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+std::size_t LeadingDigitCount(std::string_view text)
+{
+    const std::size_t limit = std::min<std::size_t>(text.size(), kLongestIndexedPrefix);
+    std::size_t count = 0;
+    while (count < limit && IsDigit(text[count]))
+        ++count;
+    return count;
+}
+
+uint64_t PaddedValue(std::string_view digits)
+{
+    uint64_t value = 0;
+    for (const char digit : digits)
+        value = value * 10 + static_cast<uint64_t>(digit - '0');
+    return value * kPowersOfTen[kLongestIndexedPrefix - digits.size()];
+}
+
+uint64_t KeyOf(std::string_view digits)
+{
+    return PaddedValue(digits) * kLengthSlots + digits.size();
+}
+
+// The keys of every digit string that begins with `digits`: [low, high).
+// A shorter string with the same padded value has a smaller key than low.
+std::pair<uint64_t, uint64_t> KeysBeginningWith(std::string_view digits)
+{
+    const uint64_t span = kPowersOfTen[kLongestIndexedPrefix - digits.size()];
+    return {KeyOf(digits), (PaddedValue(digits) + span) * kLengthSlots};
+}
+
+void CheckPrefix(std::string_view digits)
+{
+    if (digits.size() < static_cast<std::size_t>(kShortestIndexedPrefix) ||
+        digits.size() > static_cast<std::size_t>(kLongestIndexedPrefix) ||
+        !std::all_of(digits.begin(), digits.end(), IsDigit))
+        throw std::invalid_argument("an index prefix is 6 to 12 digits");
+}
+
+std::string_view LineOf(const TableImage& table, int32_t index)
+{
+    const uint32_t begin = table.offsets[index];
+    return table.bytes.substr(begin, table.offsets[index + 1] - begin - 1);
+}
+
+}  // namespace
+
+struct PrefixIndex::Storage {
+    std::vector<uint64_t> keys;
+    std::vector<uint32_t> entries;
+};
+
+PrefixIndex::PrefixIndex() = default;
+
+PrefixIndex::PrefixIndex(std::shared_ptr<const Storage> storage)
+    : storage_(std::move(storage)),
+      image_{storage_->keys.data(), storage_->entries.data(),
+             static_cast<int32_t>(storage_->keys.size())}
+{
+}
+
+PrefixIndex PrefixIndex::Build(const TableImage& table)
+{
+    std::vector<std::pair<uint64_t, uint32_t>> keyed;
+    for (int32_t index = 0; index < table.count; ++index) {
+        const std::string_view line = LineOf(table, index);
+        const std::size_t digits = LeadingDigitCount(line);
+        if (digits >= static_cast<std::size_t>(kShortestIndexedPrefix))
+            keyed.emplace_back(KeyOf(line.substr(0, digits)), static_cast<uint32_t>(index));
+    }
+    std::sort(keyed.begin(), keyed.end());
+    auto storage = std::make_shared<Storage>();
+    storage->keys.reserve(keyed.size());
+    storage->entries.reserve(keyed.size());
+    for (const auto& [key, entry] : keyed) {
+        storage->keys.push_back(key);
+        storage->entries.push_back(entry);
+    }
+    return PrefixIndex(std::move(storage));
+}
+
+PrefixIndex PrefixIndex::FromImage(const PrefixIndexImage& image)
+{
+    PrefixIndex index;
+    index.image_ = image;
+    return index;
+}
+
+IndexRange PrefixIndex::Find(std::string_view digits) const
+{
+    return FindWithin(digits, IndexRange{0, static_cast<uint32_t>(image_.count)});
+}
+
+IndexRange PrefixIndex::FindWithin(std::string_view digits, IndexRange within) const
+{
+    CheckPrefix(digits);
+    const auto [lowKey, highKey] = KeysBeginningWith(digits);
+    const uint64_t* const keys = image_.keys;
+    const uint64_t* const low = std::lower_bound(keys + within.begin, keys + within.end, lowKey);
+    const uint64_t* const high = std::lower_bound(low, keys + within.end, highKey);
+    return {static_cast<uint32_t>(low - keys), static_cast<uint32_t>(high - keys)};
+}
+
+EntrySpan PrefixIndex::EntriesInTableOrder(IndexRange range,
+                                          std::vector<uint32_t>& scratch) const
+{
+    const uint32_t* const first = image_.entries + range.begin;
+    const std::size_t size = range.end - range.begin;
+    if (std::is_sorted(first, first + size))
+        return {first, size};
+    scratch.assign(first, first + size);
+    std::sort(scratch.begin(), scratch.end());
+    return {scratch.data(), size};
+}
+
+}  // namespace kelvarin

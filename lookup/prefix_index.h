@@ -1,0 +1,79 @@
+#pragma once
+
+#include "location_table.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+// Finds the entries whose text begins with a run of digits without reading
+// the whole table. Every entry that begins with at least 6 digits gets a key
+// made of its first (at most 12) digits; the keys sort like those digit
+// strings, so the entries beginning with a given run of digits form one
+// contiguous run of positions, found by binary search.
+namespace kelvarin {
+
+inline constexpr int kShortestIndexedPrefix = 6;
+inline constexpr int kLongestIndexedPrefix = 12;
+
+// The index as the build stores it: `keys[p]` ascending, with `entries[p]`
+// the entry that key belongs to (ascending among equal keys).
+struct PrefixIndexImage {
+    const uint64_t* keys = nullptr;
+    const uint32_t* entries = nullptr;
+    int32_t count = 0;
+};
+
+// Positions [begin, end) in the index.
+struct IndexRange {
+    uint32_t begin = 0;
+    uint32_t end = 0;
+
+    bool Empty() const { return begin == end; }
+};
+
+// Entry indexes in ascending order, viewed in place.
+struct EntrySpan {
+    const uint32_t* first = nullptr;
+    std::size_t size = 0;
+
+    const uint32_t* begin() const { return first; }
+    const uint32_t* end() const { return first + size; }
+};
+
+class PrefixIndex final {
+public:
+    PrefixIndex();
+
+    // Reads every entry of the table once and sorts the keys.
+    static PrefixIndex Build(const TableImage& table);
+
+    // Uses an index laid out by the build without copying it; the image must
+    // outlive the index.
+    static PrefixIndex FromImage(const PrefixIndexImage& image);
+
+    const PrefixIndexImage& Image() const { return image_; }
+
+    // The positions of the entries whose text begins with `digits`, which
+    // must be 6 to 12 ASCII digits.
+    IndexRange Find(std::string_view digits) const;
+
+    // Like Find, looking only inside `within`, which must hold every match:
+    // the range of a shorter prefix of `digits` does.
+    IndexRange FindWithin(std::string_view digits, IndexRange within) const;
+
+    // The entries at the positions of `range`, in table order: a view into
+    // the index when they already are, else sorted into `scratch`.
+    EntrySpan EntriesInTableOrder(IndexRange range, std::vector<uint32_t>& scratch) const;
+
+private:
+    struct Storage;
+    explicit PrefixIndex(std::shared_ptr<const Storage> storage);
+
+    std::shared_ptr<const Storage> storage_;
+    PrefixIndexImage image_;
+};
+
+}  // namespace kelvarin
