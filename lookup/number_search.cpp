@@ -41,6 +41,12 @@ int StartLevel(std::string_view number, bool autoAdjust)
     return autoAdjust ? static_cast<int>(number.size()) : kLowestPrecisionLevel;
 }
 
+// The digits that a level compares: the number's first `level`.
+std::string_view LevelPrefix(std::string_view number, int level)
+{
+    return number.substr(0, static_cast<std::size_t>(level));
+}
+
 void AppendHeading(std::string_view number, const LookupOutput& output)
 {
     output.appendLine("");
@@ -77,11 +83,11 @@ BestMatch FindBestMatch(const LocationTable& table, std::string_view number, boo
     const PrefixIndex& index = table.Index();
     // Each level's matches lie within the previous level's, so every search
     // after the first is over a short range.
-    IndexRange range = index.Find(number.substr(0, kLowestPrecisionLevel));
+    IndexRange range = index.Find(LevelPrefix(number, kLowestPrecisionLevel));
     if (range.Empty())
         return match;
     for (int level = kLowestPrecisionLevel + 1; level <= match.startLevel; ++level) {
-        const IndexRange longer = index.FindWithin(number.substr(0, static_cast<std::size_t>(level)), range);
+        const IndexRange longer = index.FindWithin(LevelPrefix(number, level), range);
         if (longer.Empty())
             break;
         range = longer;
@@ -112,11 +118,11 @@ LookupResult SearchLocationsLinear(const LocationTable& table, std::string_view 
     CheckNumber(number);
     LookupResult result;
     AppendHeading(number, output);
-    for (int level = StartLevel(number, autoAdjust); level >= kLowestPrecisionLevel && !result.found;
-         --level) {
+    int level = StartLevel(number, autoAdjust);
+    for (; level >= kLowestPrecisionLevel && !result.found; --level) {
         output.showCaption(PrecisionCaption(level));
         result.finalLevel = level;
-        ScanForPrefix(table, number.substr(0, static_cast<std::size_t>(level)),
+        ScanForPrefix(table, LevelPrefix(number, level),
                       [&](std::string_view text) {
                           output.appendLine(ShownLocation(text));
                           result.found = true;
