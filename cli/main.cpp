@@ -1,4 +1,6 @@
 // kelvarin-lookup: the lookup of the desktop program for scripts and terminals.
+#include "batch_lookup.h"
+#include "exit_status.h"
 #include "gbk_text.h"
 #include "number_search.h"
 #include "options.h"
@@ -13,8 +15,7 @@
 namespace {
 
 using namespace kelvarin;
-
-enum ExitStatus { kAllFound = 0, kSomeNotFound = 1, kInvalidInput = 2 };
+using namespace kelvarin::cli;
 
 class LineWriter {
 public:
@@ -73,6 +74,8 @@ int main(int argc, char** argv)
             std::cout << cli::kHelpText;
             return kAllFound;
         }
+        if (options.batch)
+            return RunBatch(LoadTable(options), options);
         if (options.numbers.empty())
             throw cli::UsageError("no number given (see --help)");
         return LookUpAll(LoadTable(options), options);
