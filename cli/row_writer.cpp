@@ -19,21 +19,21 @@ std::string_view LevelText(int level)
 
 RowWriter::RowWriter(const LocationTable& table, Encoding encoding, RowFormat format,
                      OutputBuffer& out)
-    : locations_(table, encoding, format), encoding_(encoding), format_(format), out_(out)
+    : rowEnds_(table, encoding, format), encoding_(encoding), format_(format), out_(out)
 {
 }
 
 void RowWriter::WriteFound(std::string_view number, int level, uint32_t entry)
 {
-    WriteRow(number, LevelText(level), locations_.Of(entry));
+    WriteStart(number, LevelText(level));
+    out_.Append(rowEnds_.Of(entry));
 }
 
 void RowWriter::WriteNotFound(std::string_view number)
 {
-    if (format_ == RowFormat::Tsv)
-        WriteRow(number, "", "");
-    else
-        WriteRow(number, "null", "null");
+    const bool tsv = format_ == RowFormat::Tsv;
+    WriteStart(number, tsv ? "" : "null");
+    out_.Append(tsv ? "\t\n" : ",\"location\":null}\n");
 }
 
 void RowWriter::WriteInvalid(std::string_view text)
@@ -41,34 +41,28 @@ void RowWriter::WriteInvalid(std::string_view text)
     scratch_.clear();
     if (format_ == RowFormat::Tsv) {
         AppendTsvField(scratch_, text);
-        WriteRow(scratch_, "invalid", "");
+        WriteStart(scratch_, "invalid");
+        out_.Append("\t\n");
     } else {
         AppendJsonStringBody(scratch_, text, encoding_);
-        WriteRow(scratch_, "\"invalid\"", "null");
+        WriteStart(scratch_, "\"invalid\"");
+        out_.Append(",\"location\":null}\n");
     }
 }
 
-// In JSON Lines the number field is the inside of a string, the other two
-// are whole JSON values.
-void RowWriter::WriteRow(std::string_view numberField, std::string_view levelField,
-                         std::string_view locationField)
+// Number and level; in JSON Lines the number field is the inside of a
+// string and the level field a whole JSON value.
+void RowWriter::WriteStart(std::string_view numberField, std::string_view levelField)
 {
     if (format_ == RowFormat::Tsv) {
         out_.Append(numberField);
         out_.Append('\t');
-        out_.Append(levelField);
-        out_.Append('\t');
-        out_.Append(locationField);
     } else {
         out_.Append("{\"number\":\"");
         out_.Append(numberField);
         out_.Append("\",\"level\":");
-        out_.Append(levelField);
-        out_.Append(",\"location\":");
-        out_.Append(locationField);
-        out_.Append('}');
     }
-    out_.Append('\n');
+    out_.Append(levelField);
 }
 
 }  // namespace kelvarin::cli

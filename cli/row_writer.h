@@ -1,6 +1,6 @@
 #pragma once
 
-#include "location_fields.h"
+#include "location_row_ends.h"
 #include "options.h"
 #include "output_buffer.h"
 
@@ -26,10 +26,9 @@ public:
     void WriteInvalid(std::string_view text);
 
 private:
-    void WriteRow(std::string_view numberField, std::string_view levelField,
-                  std::string_view locationField);
+    void WriteStart(std::string_view numberField, std::string_view levelField);
 
-    LocationFields locations_;
+    LocationRowEnds rowEnds_;
     Encoding encoding_;
     RowFormat format_;
     OutputBuffer& out_;

@@ -11,6 +11,7 @@ extern const int32_t kelvarin_shipped_count;
 extern const uint64_t kelvarin_shipped_index_keys[];
 extern const uint32_t kelvarin_shipped_index_entries[];
 extern const int32_t kelvarin_shipped_index_count;
+extern const uint32_t kelvarin_shipped_index_directory[];
 }
 
 namespace kelvarin {
@@ -19,7 +20,8 @@ TableImage ShippedTableImage()
 {
     static const PrefixIndexImage index{kelvarin_shipped_index_keys,
                                         kelvarin_shipped_index_entries,
-                                        kelvarin_shipped_index_count};
+                                        kelvarin_shipped_index_count,
+                                        kelvarin_shipped_index_directory};
     const auto size = kelvarin_shipped_offsets[kelvarin_shipped_count];
     return TableImage{std::string_view(kelvarin_shipped_lines, size), kelvarin_shipped_offsets,
                       kelvarin_shipped_count, &index};

@@ -71,10 +71,12 @@ void WriteLayout(const kelvarin::TableImage& image, const std::string& directory
     const std::string offsets = directory + "/shipped_offsets.bin";
     const std::string keys = directory + "/shipped_index_keys.bin";
     const std::string entries = directory + "/shipped_index_entries.bin";
+    const std::string slots = directory + "/shipped_index_directory.bin";
     WriteFile(lines, image.bytes.data(), image.bytes.size());
     WriteArray(offsets, image.offsets, static_cast<std::size_t>(image.count) + 1);
     WriteArray(keys, index.keys, static_cast<std::size_t>(index.count));
     WriteArray(entries, index.entries, static_cast<std::size_t>(index.count));
+    WriteArray(slots, index.directory, kelvarin::kDirectorySize);
     const std::string assembler =
         "    .section .rodata\n" + EmbeddedFile("kelvarin_shipped_lines", lines, 16) +
         EmbeddedFile("kelvarin_shipped_offsets", offsets, 4) +
@@ -82,6 +84,7 @@ void WriteLayout(const kelvarin::TableImage& image, const std::string& directory
         EmbeddedFile("kelvarin_shipped_index_keys", keys, 8) +
         EmbeddedFile("kelvarin_shipped_index_entries", entries, 4) +
         EmbeddedCount("kelvarin_shipped_index_count", index.count) +
+        EmbeddedFile("kelvarin_shipped_index_directory", slots, 4) +
         "    .section .note.GNU-stack,\"\",@progbits\n";
     WriteFile(directory + "/shipped_lines.S", assembler.data(), assembler.size());
 }

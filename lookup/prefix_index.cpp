@@ -52,6 +52,29 @@ std::pair<uint64_t, uint64_t> KeysBeginningWith(std::string_view digits)
     return {KeyOf(digits), (PaddedValue(digits) + span) * kLengthSlots};
 }
 
+uint32_t DirectorySlot(std::string_view digits)
+{
+    uint32_t slot = 0;
+    for (const char digit : digits.substr(0, kDirectoryDigits))
+        slot = slot * 10 + static_cast<uint32_t>(digit - '0');
+    return slot;
+}
+
+// directory[d]: the first position whose key begins with d or more.
+std::vector<uint32_t> BuildDirectory(const std::vector<uint64_t>& keys)
+{
+    constexpr uint64_t kKeysPerSlot =
+        kPowersOfTen[kLongestIndexedPrefix - kDirectoryDigits] * kLengthSlots;
+    std::vector<uint32_t> directory(kDirectorySize);
+    std::size_t position = 0;
+    for (std::size_t slot = 0; slot < kDirectorySize; ++slot) {
+        while (position < keys.size() && keys[position] < slot * kKeysPerSlot)
+            ++position;
+        directory[slot] = static_cast<uint32_t>(position);
+    }
+    return directory;
+}
+
 void CheckPrefix(std::string_view digits)
 {
     if (digits.size() < static_cast<std::size_t>(kShortestIndexedPrefix) ||
@@ -71,6 +94,7 @@ std::string_view LineOf(const TableImage& table, int32_t index)
 struct PrefixIndex::Storage {
     std::vector<uint64_t> keys;
     std::vector<uint32_t> entries;
+    std::vector<uint32_t> directory;
 };
 
 PrefixIndex::PrefixIndex() = default;
@@ -78,7 +102,7 @@ PrefixIndex::PrefixIndex() = default;
 PrefixIndex::PrefixIndex(std::shared_ptr<const Storage> storage)
     : storage_(std::move(storage)),
       image_{storage_->keys.data(), storage_->entries.data(),
-             static_cast<int32_t>(storage_->keys.size())}
+             static_cast<int32_t>(storage_->keys.size()), storage_->directory.data()}
 {
 }
 
@@ -99,6 +123,7 @@ PrefixIndex PrefixIndex::Build(const TableImage& table)
         storage->keys.push_back(key);
         storage->entries.push_back(entry);
     }
+    storage->directory = BuildDirectory(storage->keys);
     return PrefixIndex(std::move(storage));
 }
 
@@ -111,7 +136,16 @@ PrefixIndex PrefixIndex::FromImage(const PrefixIndexImage& image)
 
 IndexRange PrefixIndex::Find(std::string_view digits) const
 {
-    return FindWithin(digits, IndexRange{0, static_cast<uint32_t>(image_.count)});
+    CheckPrefix(digits);
+    return FindWithin(digits, DirectoryRange(digits));
+}
+
+IndexRange PrefixIndex::DirectoryRange(std::string_view digits) const
+{
+    if (image_.directory == nullptr)
+        return {0, static_cast<uint32_t>(image_.count)};
+    const uint32_t slot = DirectorySlot(digits);
+    return {image_.directory[slot], image_.directory[slot + 1]};
 }
 
 IndexRange PrefixIndex::FindWithin(std::string_view digits, IndexRange within) const

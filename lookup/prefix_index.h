@@ -18,12 +18,20 @@ namespace kelvarin {
 inline constexpr int kShortestIndexedPrefix = 6;
 inline constexpr int kLongestIndexedPrefix = 12;
 
+// The directory has a slot for every run of this many first digits.
+inline constexpr int kDirectoryDigits = 5;
+inline constexpr std::size_t kDirectorySize = 100000 + 1;
+
 // The index as the build stores it: `keys[p]` ascending, with `entries[p]`
-// the entry that key belongs to (ascending among equal keys).
+// the entry that key belongs to (ascending among equal keys). The keys that
+// begin with the 5 digits d (as a number) are at positions directory[d] to
+// directory[d + 1], so that a search starts on that short run; without a
+// directory it starts on all the keys.
 struct PrefixIndexImage {
     const uint64_t* keys = nullptr;
     const uint32_t* entries = nullptr;
     int32_t count = 0;
+    const uint32_t* directory = nullptr;  // kDirectorySize slots
 };
 
 // Positions [begin, end) in the index.
@@ -69,6 +77,8 @@ public:
     EntrySpan EntriesInTableOrder(IndexRange range, std::vector<uint32_t>& scratch) const;
 
 private:
+    IndexRange DirectoryRange(std::string_view digits) const;
+
     struct Storage;
     explicit PrefixIndex(std::shared_ptr<const Storage> storage);
 

@@ -88,6 +88,13 @@ TEST(PrefixIndex, TableUsesAnIndexGivenWithItsImageAndBuildsOneOtherwise)
     EXPECT_NE(rebuilt.Index().Image().keys, image.index->keys);
     EXPECT_EQ(Matches(rebuilt, "010588"), Matches(built, "010588"));
     EXPECT_EQ(Matches(rebuilt, "010588").size(), 2U);
+
+    // An index laid out without its directory searches all the keys instead.
+    PrefixIndexImage noDirectory = *image.index;
+    noDirectory.directory = nullptr;
+    TableImage withoutDirectory = image;
+    withoutDirectory.index = &noDirectory;
+    EXPECT_EQ(Matches(LocationTable::FromImage(withoutDirectory), "010588"), Matches(built, "010588"));
 }
 
 TEST(PrefixIndex, ShippedIndexIsTheOneTheTableWouldBuild)
@@ -101,6 +108,9 @@ TEST(PrefixIndex, ShippedIndexIsTheOneTheTableWouldBuild)
     const auto count = static_cast<std::size_t>(expected.count);
     EXPECT_TRUE(std::equal(expected.keys, expected.keys + count, shipped.index->keys));
     EXPECT_TRUE(std::equal(expected.entries, expected.entries + count, shipped.index->entries));
+    ASSERT_NE(shipped.index->directory, nullptr);
+    EXPECT_TRUE(std::equal(expected.directory, expected.directory + kDirectorySize,
+                           shipped.index->directory));
 }
 
 }  // namespace
