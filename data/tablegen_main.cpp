@@ -76,7 +76,10 @@ void WriteLayout(const kelvarin::TableImage& image, const std::string& directory
     WriteArray(offsets, image.offsets, static_cast<std::size_t>(image.count) + 1);
     WriteArray(keys, index.keys, static_cast<std::size_t>(index.count));
     WriteArray(entries, index.entries, static_cast<std::size_t>(index.count));
-    WriteArray(slots, index.directory, kelvarin::kDirectorySize);
+    // A table without indexed keys has no directory: every slot is then 0.
+    const std::vector<uint32_t> emptyDirectory(kelvarin::kDirectorySize, 0);
+    WriteArray(slots, index.directory ? index.directory : emptyDirectory.data(),
+               kelvarin::kDirectorySize);
     const std::string assembler =
         "    .section .rodata\n" + EmbeddedFile("kelvarin_shipped_lines", lines, 16) +
         EmbeddedFile("kelvarin_shipped_offsets", offsets, 4) +

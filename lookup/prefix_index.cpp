@@ -102,7 +102,8 @@ PrefixIndex::PrefixIndex() = default;
 PrefixIndex::PrefixIndex(std::shared_ptr<const Storage> storage)
     : storage_(std::move(storage)),
       image_{storage_->keys.data(), storage_->entries.data(),
-             static_cast<int32_t>(storage_->keys.size()), storage_->directory.data()}
+             static_cast<int32_t>(storage_->keys.size()),
+             storage_->directory.empty() ? nullptr : storage_->directory.data()}
 {
 }
 
@@ -123,7 +124,9 @@ PrefixIndex PrefixIndex::Build(const TableImage& table)
         storage->keys.push_back(key);
         storage->entries.push_back(entry);
     }
-    storage->directory = BuildDirectory(storage->keys);
+    // An empty table, the default, is made often and needs no directory.
+    if (!storage->keys.empty())
+        storage->directory = BuildDirectory(storage->keys);
     return PrefixIndex(std::move(storage));
 }
 
