@@ -1,9 +1,9 @@
 #include "number_search.h"
 
+#include "ascii_digits.h"
 #include "gbk_text.h"
 #include "system_texts.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 namespace kelvarin {
@@ -12,11 +12,6 @@ namespace {
 static_assert(kLowestPrecisionLevel == kShortestIndexedPrefix &&
                   kLongestIndexedPrefix == 12,
               "the index must cover every precision level");
-
-bool IsDecimalDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
 
 // Calls `onMatch` for every entry whose text begins with `prefix`, in table order.
 template <typename OnMatch>
@@ -58,12 +53,12 @@ void AppendHeading(std::string_view number, const LookupOutput& output)
 
 bool IsDigitString(std::string_view text, std::size_t length)
 {
-    return text.size() == length && std::all_of(text.begin(), text.end(), IsDecimalDigit);
+    return text.size() == length && AreAllAsciiDigits(text);
 }
 
 bool IsValidNumber(std::string_view number)
 {
-    return IsDigitString(number, 11) || IsDigitString(number, 12);
+    return (number.size() == 11 || number.size() == 12) && AreAllAsciiDigits(number);
 }
 
 std::string_view ShownLocation(std::string_view entryText)
@@ -81,19 +76,11 @@ BestMatch FindBestMatch(const LocationTable& table, std::string_view number, boo
     BestMatch match;
     match.startLevel = StartLevel(number, autoAdjust);
     const PrefixIndex& index = table.Index();
-    // Each level's matches lie within the previous level's, so every search
-    // after the first is over a short range.
-    IndexRange range = index.Find(LevelPrefix(number, kLowestPrecisionLevel));
-    if (range.Empty())
+    const LongestMatch longest = index.FindLongestPrefix(LevelPrefix(number, match.startLevel));
+    if (longest.length == 0)
         return match;
-    for (int level = kLowestPrecisionLevel + 1; level <= match.startLevel; ++level) {
-        const IndexRange longer = index.FindWithin(LevelPrefix(number, level), range);
-        if (longer.Empty())
-            break;
-        range = longer;
-        match.level = level;
-    }
-    match.entries = index.EntriesInTableOrder(range, scratch);
+    match.level = longest.length;
+    match.entries = index.EntriesInTableOrder(longest.range, scratch);
     return match;
 }
 

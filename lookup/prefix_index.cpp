@@ -1,5 +1,7 @@
 #include "prefix_index.h"
 
+#include "ascii_digits.h"
+
 #include <algorithm>
 #include <stdexcept>
 #include <utility>
@@ -17,39 +19,36 @@ constexpr uint64_t kPowersOfTen[] = {
 // longer strings it begins.
 constexpr uint64_t kLengthSlots = 16;
 
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 std::size_t LeadingDigitCount(std::string_view text)
 {
     const std::size_t limit = std::min<std::size_t>(text.size(), kLongestIndexedPrefix);
     std::size_t count = 0;
-    while (count < limit && IsDigit(text[count]))
+    while (count < limit && IsAsciiDigit(text[count]))
         ++count;
     return count;
 }
 
-uint64_t PaddedValue(std::string_view digits)
+uint64_t ValueOf(std::string_view digits)
 {
     uint64_t value = 0;
     for (const char digit : digits)
         value = value * 10 + static_cast<uint64_t>(digit - '0');
-    return value * kPowersOfTen[kLongestIndexedPrefix - digits.size()];
+    return value;
 }
 
 uint64_t KeyOf(std::string_view digits)
 {
-    return PaddedValue(digits) * kLengthSlots + digits.size();
+    return ValueOf(digits) * kPowersOfTen[kLongestIndexedPrefix - digits.size()] * kLengthSlots +
+           digits.size();
 }
 
-// The keys of every digit string that begins with `digits`: [low, high).
-// A shorter string with the same padded value has a smaller key than low.
-std::pair<uint64_t, uint64_t> KeysBeginningWith(std::string_view digits)
+// The keys of every digit string that begins with the `length` digits whose
+// value is `value`: [low, high). A shorter string with the same padded value
+// has a smaller key than low.
+std::pair<uint64_t, uint64_t> KeysBeginningWith(uint64_t value, std::size_t length)
 {
-    const uint64_t span = kPowersOfTen[kLongestIndexedPrefix - digits.size()];
-    return {KeyOf(digits), (PaddedValue(digits) + span) * kLengthSlots};
+    const uint64_t span = kPowersOfTen[kLongestIndexedPrefix - length];
+    return {value * span * kLengthSlots + length, (value + 1) * span * kLengthSlots};
 }
 
 uint32_t DirectorySlot(std::string_view digits)
@@ -79,7 +78,7 @@ void CheckPrefix(std::string_view digits)
 {
     if (digits.size() < static_cast<std::size_t>(kShortestIndexedPrefix) ||
         digits.size() > static_cast<std::size_t>(kLongestIndexedPrefix) ||
-        !std::all_of(digits.begin(), digits.end(), IsDigit))
+        !AreAllAsciiDigits(digits))
         throw std::invalid_argument("an index prefix is 6 to 12 digits");
 }
 
@@ -140,7 +139,26 @@ PrefixIndex PrefixIndex::FromImage(const PrefixIndexImage& image)
 IndexRange PrefixIndex::Find(std::string_view digits) const
 {
     CheckPrefix(digits);
-    return FindWithin(digits, DirectoryRange(digits));
+    return Narrow(ValueOf(digits), digits.size(), DirectoryRange(digits));
+}
+
+LongestMatch PrefixIndex::FindLongestPrefix(std::string_view digits) const
+{
+    CheckPrefix(digits);
+    std::size_t length = kShortestIndexedPrefix;
+    uint64_t value = ValueOf(digits.substr(0, length));
+    LongestMatch match{0, Narrow(value, length, DirectoryRange(digits))};
+    if (match.range.Empty())
+        return match;
+    match.length = kShortestIndexedPrefix;
+    while (++length <= digits.size()) {
+        value = value * 10 + static_cast<uint64_t>(digits[length - 1] - '0');
+        const IndexRange longer = Narrow(value, length, match.range);
+        if (longer.Empty())
+            break;
+        match = {static_cast<int>(length), longer};
+    }
+    return match;
 }
 
 IndexRange PrefixIndex::DirectoryRange(std::string_view digits) const
@@ -151,10 +169,9 @@ IndexRange PrefixIndex::DirectoryRange(std::string_view digits) const
     return {image_.directory[slot], image_.directory[slot + 1]};
 }
 
-IndexRange PrefixIndex::FindWithin(std::string_view digits, IndexRange within) const
+IndexRange PrefixIndex::Narrow(uint64_t prefixValue, std::size_t length, IndexRange within) const
 {
-    CheckPrefix(digits);
-    const auto [lowKey, highKey] = KeysBeginningWith(digits);
+    const auto [lowKey, highKey] = KeysBeginningWith(prefixValue, length);
     const uint64_t* const keys = image_.keys;
     const uint64_t* const low = std::lower_bound(keys + within.begin, keys + within.end, lowKey);
     const uint64_t* const high = std::lower_bound(low, keys + within.end, highKey);

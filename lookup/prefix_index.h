@@ -42,6 +42,13 @@ struct IndexRange {
     bool Empty() const { return begin == end; }
 };
 
+// The longest prefix of some digits that entries begin with: its length
+// (0 when not even 6 digits match) and the positions of those entries.
+struct LongestMatch {
+    int length = 0;
+    IndexRange range;
+};
+
 // Entry indexes in ascending order, viewed in place.
 struct EntrySpan {
     const uint32_t* first = nullptr;
@@ -68,9 +75,10 @@ public:
     // must be 6 to 12 ASCII digits.
     IndexRange Find(std::string_view digits) const;
 
-    // Like Find, looking only inside `within`, which must hold every match:
-    // the range of a shorter prefix of `digits` does.
-    IndexRange FindWithin(std::string_view digits, IndexRange within) const;
+    // The longest of the prefixes of `digits` (6 to 12 ASCII digits), from 6
+    // digits up, that entries begin with. Each prefix's entries lie among the
+    // previous one's, so every search after the first is over a short range.
+    LongestMatch FindLongestPrefix(std::string_view digits) const;
 
     // The entries at the positions of `range`, in table order: a view into
     // the index when they already are, else sorted into `scratch`.
@@ -78,6 +86,7 @@ public:
 
 private:
     IndexRange DirectoryRange(std::string_view digits) const;
+    IndexRange Narrow(uint64_t prefixValue, std::size_t length, IndexRange within) const;
 
     struct Storage;
     explicit PrefixIndex(std::shared_ptr<const Storage> storage);

@@ -25,13 +25,18 @@ std::vector<std::string> Matches(const LocationTable& table, const std::string& 
     return texts;
 }
 
-TEST(PrefixIndex, FindsExactlyTheEntriesBeginningWithTheDigits)
+// Kept in this order: "010500" pads to the same twelve digits as the longer
+// keys, and only the digit count tells them apart.
+LocationTable PaddingTable()
 {
-    // Kept in this order: "010500" pads to the same twelve digits as the
-    // longer keys, and only the digit count tells them apart.
-    const LocationTable table = LocationTable::FromOrderedLines(GbkLines({
+    return LocationTable::FromOrderedLines(GbkLines({
         "010500,甲", "0105000,乙", "01050000,丙", "0105001,丁", "999999999999,末",
         "0105-001234,连字符", "01050*,星号", "0105 00,空格", "中0105000,前置汉字"}));
+}
+
+TEST(PrefixIndex, FindsExactlyTheEntriesBeginningWithTheDigits)
+{
+    const LocationTable table = PaddingTable();
     const struct {
         std::string digits;
         std::vector<std::string> matches;
@@ -48,6 +53,29 @@ TEST(PrefixIndex, FindsExactlyTheEntriesBeginningWithTheDigits)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Matches(table, c.digits), c.matches) << c.digits;
+}
+
+TEST(PrefixIndex, FindsTheLongestPrefixThatEntriesBeginWith)
+{
+    const LocationTable table = PaddingTable();
+    const struct {
+        std::string digits;
+        int length;
+        std::vector<uint32_t> entries;
+    } cases[] = {
+        {"010500012345", 7, {1, 2}}, {"010500000000", 8, {2}},      {"010500999999", 6, {0, 1, 2, 3}},
+        {"0105001", 7, {3}},         {"999999999999", 12, {4}},     {"010501000000", 0, {}},
+        {"000000000000", 0, {}},
+    };
+    const PrefixIndex& index = table.Index();
+    for (const auto& c : cases) {
+        std::vector<uint32_t> scratch;
+        const LongestMatch match = index.FindLongestPrefix(c.digits);
+        const EntrySpan entries = index.EntriesInTableOrder(match.range, scratch);
+        EXPECT_EQ(match.length, c.length) << c.digits;
+        EXPECT_EQ(std::vector<uint32_t>(entries.begin(), entries.end()), c.entries) << c.digits;
+    }
+    EXPECT_THROW(index.FindLongestPrefix("01050"), std::invalid_argument);
 }
 
 TEST(PrefixIndex, HandsOverMatchesInTableOrderWhenTheKeysSortOtherwise)
