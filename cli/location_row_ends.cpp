@@ -26,28 +26,26 @@ uint64_t LocationRowEnds::Make(uint32_t entry)
     const std::string_view location = ShownLocation(table_.EntryText(static_cast<int32_t>(entry)));
     const auto [found, added] = placeOfLocation_.try_emplace(std::string(location), 0);
     if (added) {
-        const std::string rowEnd = Render(location);
-        found->second = static_cast<uint64_t>(text_.size()) << kLengthBits | rowEnd.size();
-        text_ += rowEnd;
+        const std::size_t start = text_.size();
+        AppendRowEnd(location);
+        found->second = static_cast<uint64_t>(start) << kLengthBits | (text_.size() - start);
     }
     return found->second;
 }
 
-std::string LocationRowEnds::Render(std::string_view gbkLocation) const
+void LocationRowEnds::AppendRowEnd(std::string_view gbkLocation)
 {
-    const std::string text =
-        encoding_ == Encoding::Gbk ? std::string(gbkLocation) : Utf8FromGbk(gbkLocation);
-    std::string rowEnd;
+    const std::string utf8 = encoding_ == Encoding::Utf8 ? Utf8FromGbk(gbkLocation) : "";
+    const std::string_view text = encoding_ == Encoding::Utf8 ? std::string_view(utf8) : gbkLocation;
     if (format_ == RowFormat::JsonLines) {
-        rowEnd = ",\"location\":\"";
-        AppendJsonStringBody(rowEnd, text, encoding_);
-        rowEnd += "\"}\n";
+        text_ += ",\"location\":\"";
+        AppendJsonStringBody(text_, text, encoding_);
+        text_ += "\"}\n";
     } else {
-        rowEnd = "\t";
-        AppendTsvField(rowEnd, text);
-        rowEnd += "\n";
+        text_ += '\t';
+        AppendTsvField(text_, text);
+        text_ += '\n';
     }
-    return rowEnd;
 }
 
 }  // namespace kelvarin::cli

@@ -35,7 +35,7 @@ private:
     static constexpr uint64_t kLengthMask = (uint64_t{1} << kLengthBits) - 1;
 
     uint64_t Make(uint32_t entry);
-    std::string Render(std::string_view gbkLocation) const;
+    void AppendRowEnd(std::string_view gbkLocation);
 
     const LocationTable& table_;
     Encoding encoding_;

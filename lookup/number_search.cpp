@@ -66,6 +66,9 @@ std::string_view ShownLocation(std::string_view entryText)
     const std::size_t comma = entryText.find(',');
     const std::string_view location =
         comma == std::string_view::npos ? entryText : entryText.substr(comma + 1);
+    // Shorter than the limit, nothing is cut; at the limit a lone lead byte at the end is.
+    if (location.size() < kMaxLocationBytes)
+        return location;
     return location.substr(0, GbkCutLength(location, kMaxLocationBytes));
 }
 

@@ -51,14 +51,6 @@ std::pair<uint64_t, uint64_t> KeysBeginningWith(uint64_t value, std::size_t leng
     return {value * span * kLengthSlots + length, (value + 1) * span * kLengthSlots};
 }
 
-uint32_t DirectorySlot(std::string_view digits)
-{
-    uint32_t slot = 0;
-    for (const char digit : digits.substr(0, kDirectoryDigits))
-        slot = slot * 10 + static_cast<uint32_t>(digit - '0');
-    return slot;
-}
-
 // directory[d]: the first position whose key begins with d or more.
 std::vector<uint32_t> BuildDirectory(const std::vector<uint64_t>& keys)
 {
@@ -72,6 +64,21 @@ std::vector<uint32_t> BuildDirectory(const std::vector<uint64_t>& keys)
         directory[slot] = static_cast<uint32_t>(position);
     }
     return directory;
+}
+
+// std::lower_bound without a branch on the comparison, which a random
+// number mispredicts half the time: the answer stays in [first, first + size].
+const uint64_t* FirstNotBelow(const uint64_t* first, const uint64_t* last, uint64_t key)
+{
+    std::size_t size = static_cast<std::size_t>(last - first);
+    if (size == 0)
+        return first;
+    while (size > 1) {
+        const std::size_t half = size / 2;
+        first += half * static_cast<std::size_t>(first[half - 1] < key);
+        size -= half;
+    }
+    return first + static_cast<std::size_t>(*first < key);
 }
 
 void CheckPrefix(std::string_view digits)
@@ -139,7 +146,8 @@ PrefixIndex PrefixIndex::FromImage(const PrefixIndexImage& image)
 IndexRange PrefixIndex::Find(std::string_view digits) const
 {
     CheckPrefix(digits);
-    return Narrow(ValueOf(digits), digits.size(), DirectoryRange(digits));
+    const IndexRange slot = DirectoryRange(ValueOf(digits.substr(0, kShortestIndexedPrefix)));
+    return Narrow(ValueOf(digits), digits.size(), slot);
 }
 
 LongestMatch PrefixIndex::FindLongestPrefix(std::string_view digits) const
@@ -147,7 +155,7 @@ LongestMatch PrefixIndex::FindLongestPrefix(std::string_view digits) const
     CheckPrefix(digits);
     std::size_t length = kShortestIndexedPrefix;
     uint64_t value = ValueOf(digits.substr(0, length));
-    LongestMatch match{0, Narrow(value, length, DirectoryRange(digits))};
+    LongestMatch match{0, Narrow(value, length, DirectoryRange(value))};
     if (match.range.Empty())
         return match;
     match.length = kShortestIndexedPrefix;
@@ -161,11 +169,12 @@ LongestMatch PrefixIndex::FindLongestPrefix(std::string_view digits) const
     return match;
 }
 
-IndexRange PrefixIndex::DirectoryRange(std::string_view digits) const
+IndexRange PrefixIndex::DirectoryRange(uint64_t sixDigitValue) const
 {
+    static_assert(kShortestIndexedPrefix == kDirectoryDigits + 1, "a slot is 6 digits less one");
     if (image_.directory == nullptr)
         return {0, static_cast<uint32_t>(image_.count)};
-    const uint32_t slot = DirectorySlot(digits);
+    const auto slot = static_cast<std::size_t>(sixDigitValue / 10);
     return {image_.directory[slot], image_.directory[slot + 1]};
 }
 
@@ -173,8 +182,8 @@ IndexRange PrefixIndex::Narrow(uint64_t prefixValue, std::size_t length, IndexRa
 {
     const auto [lowKey, highKey] = KeysBeginningWith(prefixValue, length);
     const uint64_t* const keys = image_.keys;
-    const uint64_t* const low = std::lower_bound(keys + within.begin, keys + within.end, lowKey);
-    const uint64_t* const high = std::lower_bound(low, keys + within.end, highKey);
+    const uint64_t* const low = FirstNotBelow(keys + within.begin, keys + within.end, lowKey);
+    const uint64_t* const high = FirstNotBelow(low, keys + within.end, highKey);
     return {static_cast<uint32_t>(low - keys), static_cast<uint32_t>(high - keys)};
 }
 

@@ -85,7 +85,7 @@ public:
     EntrySpan EntriesInTableOrder(IndexRange range, std::vector<uint32_t>& scratch) const;
 
 private:
-    IndexRange DirectoryRange(std::string_view digits) const;
+    IndexRange DirectoryRange(uint64_t sixDigitValue) const;
     IndexRange Narrow(uint64_t prefixValue, std::size_t length, IndexRange within) const;
 
     struct Storage;
