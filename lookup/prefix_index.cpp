@@ -36,19 +36,18 @@ uint64_t ValueOf(std::string_view digits)
     return value;
 }
 
-uint64_t KeyOf(std::string_view digits)
-{
-    return ValueOf(digits) * kPowersOfTen[kLongestIndexedPrefix - digits.size()] * kLengthSlots +
-           digits.size();
-}
-
 // The keys of every digit string that begins with the `length` digits whose
-// value is `value`: [low, high). A shorter string with the same padded value
-// has a smaller key than low.
+// value is `value`: [low, high), low being the key of those digits. A shorter
+// string with the same padded value has a smaller key than low.
 std::pair<uint64_t, uint64_t> KeysBeginningWith(uint64_t value, std::size_t length)
 {
     const uint64_t span = kPowersOfTen[kLongestIndexedPrefix - length];
     return {value * span * kLengthSlots + length, (value + 1) * span * kLengthSlots};
+}
+
+uint64_t KeyOf(std::string_view digits)
+{
+    return KeysBeginningWith(ValueOf(digits), digits.size()).first;
 }
 
 // directory[d]: the first position whose key begins with d or more.
