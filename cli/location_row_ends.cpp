@@ -23,14 +23,16 @@ LocationRowEnds::LocationRowEnds(const LocationTable& table, Encoding encoding, 
 
 uint64_t LocationRowEnds::Make(uint32_t entry)
 {
-    const std::string_view location = ShownLocation(table_.EntryText(static_cast<int32_t>(entry)));
-    const auto [found, added] = placeOfLocation_.try_emplace(std::string(location), 0);
-    if (added) {
-        const std::size_t start = text_.size();
-        AppendRowEnd(location);
-        found->second = static_cast<uint64_t>(start) << kLengthBits | (text_.size() - start);
-    }
-    return found->second;
+    const std::string_view location =
+        ShownLocation(table_.EntryTextUnchecked(static_cast<int32_t>(entry)));
+    const auto found = placeOfLocation_.find(location);
+    if (found != placeOfLocation_.end())
+        return found->second;
+    const std::size_t start = text_.size();
+    AppendRowEnd(location);
+    const uint64_t place = static_cast<uint64_t>(start) << kLengthBits | (text_.size() - start);
+    placeOfLocation_.emplace(locations_.emplace_back(location), place);
+    return place;
 }
 
 void LocationRowEnds::AppendRowEnd(std::string_view gbkLocation)

@@ -4,6 +4,7 @@
 #include "options.h"
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -41,7 +42,10 @@ private:
     Encoding encoding_;
     RowFormat format_;
     std::vector<uint64_t> places_;  // per entry: start in text_ << 16 | length, or kNotMade
-    std::unordered_map<std::string, uint64_t> placeOfLocation_;  // by code page 936 text
+    // By code page 936 text, viewing a copy in locations_, which never moves
+    // its strings: the copies stay together in cache, unlike the table's.
+    std::unordered_map<std::string_view, uint64_t> placeOfLocation_;
+    std::deque<std::string> locations_;
     std::string text_;
 };
 
