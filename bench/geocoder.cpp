@@ -21,7 +21,8 @@ const PhoneNumberOfflineGeocoder& Geocoder()
 std::string Describe(const std::string& number, const icu::Locale& chinese)
 {
     PhoneNumber parsed;
-    if (PhoneNumberUtil::GetInstance()->Parse(number, "CN", &parsed) != PhoneNumberUtil::NO_PARSING_ERROR)
+    if (PhoneNumberUtil::GetInstance()->Parse(number, "CN", &parsed) !=
+        PhoneNumberUtil::NO_PARSING_ERROR)
         return std::string();
     return Geocoder().GetDescriptionForNumber(parsed, chinese);
 }

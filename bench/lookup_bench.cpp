@@ -24,7 +24,8 @@ std::string FirstLocation(const std::string& number)
     const BestMatch match = FindBestMatch(ShippedTable(), number, true, scratch);
     if (!match.Found())
         return "(not found)";
-    return Utf8FromGbk(ShownLocation(ShippedTable().EntryText(static_cast<int32_t>(*match.entries.begin()))));
+    return Utf8FromGbk(
+        ShownLocation(ShippedTable().EntryText(static_cast<int32_t>(*match.entries.begin()))));
 }
 
 // Registers the three contenders on `numbers` and returns the table row.
@@ -55,12 +56,16 @@ void Announce(const std::string& what, const PickedNumber& picked)
 void RegisterShippedTableLookups(RatioReport& report)
 {
     RatioReport::Table table{"One lookup on the shipped table (" +
-                                 std::to_string(ShippedTable().EntryCount()) + " lines), per number",
-                             {"linear", "indexed", "geocoder"}, {}, {{0, 1}, {2, 1}}};
+                                 std::to_string(ShippedTable().EntryCount()) +
+                                 " lines), per number",
+                             {"linear", "indexed", "geocoder"},
+                             {},
+                             {{0, 1}, {2, 1}}};
     std::cout << "Numbers picked from the shipped table:\n";
     if (const auto fixed = PickFixedLine(ShippedTable())) {
         Announce("fixed-line", *fixed);
-        table.rows.push_back(RegisterCase("fixed-line, level " + std::to_string(fixed->level), {fixed->number}));
+        table.rows.push_back(
+            RegisterCase("fixed-line, level " + std::to_string(fixed->level), {fixed->number}));
     } else {
         std::cout << "  fixed-line: the table has no key of 6 or more digits after a 0\n";
     }

@@ -13,7 +13,8 @@ constexpr int kGrownFromKeysPercent = 80;
 
 std::string_view LeadingDigits(std::string_view text)
 {
-    const auto end = std::find_if(text.begin(), text.end(), [](char c) { return c < '0' || c > '9'; });
+    const auto end =
+        std::find_if(text.begin(), text.end(), [](char c) { return c < '0' || c > '9'; });
     return text.substr(0, static_cast<std::size_t>(end - text.begin()));
 }
 
@@ -70,7 +71,8 @@ PickedNumber PickMiss(const LocationTable& table)
     std::mt19937 random(7);
     std::string number = "19999999999";
     while (HitLevel(table, number) != 0) {
-        number = std::to_string(std::uniform_int_distribution<uint64_t>(10000000000, 99999999999)(random));
+        number = std::to_string(
+            std::uniform_int_distribution<uint64_t>(10000000000, 99999999999)(random));
     }
     return PickedNumber{number, 0};
 }
@@ -86,8 +88,8 @@ std::vector<std::string> MixedNumbers(const LocationTable& table, int count, uin
     for (int i = 0; i < count; ++i) {
         std::string number;
         if (table.EntryCount() > 0 && static_cast<int>(below(100)) < kGrownFromKeysPercent)
-            number = LeadingDigits(table.EntryTextUnchecked(static_cast<int32_t>(below(
-                static_cast<uint64_t>(table.EntryCount())))));
+            number = LeadingDigits(table.EntryTextUnchecked(
+                static_cast<int32_t>(below(static_cast<uint64_t>(table.EntryCount())))));
         else
             number = below(2) == 0 ? "0" : "1";
         const std::size_t length = below(2) == 0 ? 11 : 12;

@@ -46,8 +46,10 @@ std::string RatioReport::Cell(const std::string& benchmark) const
 
 std::string RatioReport::RatioCell(const Row& row, std::pair<int, int> ratio) const
 {
-    const auto slower = secondsPerIteration_.find(row.benchmarks[static_cast<std::size_t>(ratio.first)]);
-    const auto faster = secondsPerIteration_.find(row.benchmarks[static_cast<std::size_t>(ratio.second)]);
+    const auto slower =
+        secondsPerIteration_.find(row.benchmarks[static_cast<std::size_t>(ratio.first)]);
+    const auto faster =
+        secondsPerIteration_.find(row.benchmarks[static_cast<std::size_t>(ratio.second)]);
     if (slower == secondsPerIteration_.end() || faster == secondsPerIteration_.end())
         return "-";
     char text[32];

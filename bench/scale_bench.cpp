@@ -62,7 +62,9 @@ void Register(const std::string& name, int lines, Search search, bool hitting)
 void RegisterScaleLookups(RatioReport& report)
 {
     RatioReport::Table table{"Lookup time against table size (synthetic tables), per number",
-                             {"idx hit", "idx miss", "lin hit", "lin miss"}, {}, {{2, 0}, {3, 1}}};
+                             {"idx hit", "idx miss", "lin hit", "lin miss"},
+                             {},
+                             {{2, 0}, {3, 1}}};
     for (const int lines : kSizes) {
         const std::string name = "scale/" + std::to_string(lines);
         Register(name + "/indexed/hit", lines, SearchLocations, true);

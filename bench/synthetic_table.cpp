@@ -15,8 +15,8 @@ struct KeyLengthShare {
     int lines;  // of kProfileLines
 };
 
-constexpr KeyLengthShare kKeyLengths[] = {{7, 8},      {8, 26},   {9, 110}, {10, 677}, {11, 35703},
-                                          {12, 7196}, {13, 10},  {14, 2},   {15, 1}};
+constexpr KeyLengthShare kKeyLengths[] = {{7, 8},     {8, 26},  {9, 110}, {10, 677}, {11, 35703},
+                                          {12, 7196}, {13, 10}, {14, 2},  {15, 1}};
 
 // Odd keys per kProfileLines lines.
 constexpr int kStarMasks = 47;
@@ -31,11 +31,11 @@ constexpr int kShortestLocation = 4;
 constexpr int kLongestLocation = 145;
 
 constexpr std::string_view kPlaces[] = {
-    "北京市", "上海市", "天津市", "重庆市", "广东省深圳市", "广东省广州市", "浙江省宁波市",
-    "浙江省杭州市", "江苏省南京市", "江苏省苏州市", "四川省成都市", "四川省泸州市", "河南省郑州市",
-    "河南省汝州市", "陕西省西安市", "陕西岐山县城", "湖北省武汉市", "湖南省长沙市", "山东省济南市",
-    "山东省青岛市", "福建省厦门市", "辽宁省沈阳市", "吉林省长春市", "云南省昆明市", "广西柳州市",
-    "河北省沧州市", "安徽省合肥市", "江西省南昌市", "贵州省贵阳市", "甘肃省兰州市"};
+    "北京市",       "上海市",       "天津市",       "重庆市",       "广东省深圳市", "广东省广州市",
+    "浙江省宁波市", "浙江省杭州市", "江苏省南京市", "江苏省苏州市", "四川省成都市", "四川省泸州市",
+    "河南省郑州市", "河南省汝州市", "陕西省西安市", "陕西岐山县城", "湖北省武汉市", "湖南省长沙市",
+    "山东省济南市", "山东省青岛市", "福建省厦门市", "辽宁省沈阳市", "吉林省长春市", "云南省昆明市",
+    "广西柳州市",   "河北省沧州市", "安徽省合肥市", "江西省南昌市", "贵州省贵阳市", "甘肃省兰州市"};
 
 constexpr std::string_view kFiller =
     "中关村大厦路号院工学师范大学开发区经济技术农场总厂部国营友谊食品实业有限公司集团保健品"
@@ -90,7 +90,8 @@ private:
     // 0 + two digits for the big cities, 0 + three digits for the rest.
     void MakeAreaCodes()
     {
-        for (const char* code : {"010", "020", "021", "022", "023", "024", "025", "027", "028", "029"})
+        for (const char* code :
+             {"010", "020", "021", "022", "023", "024", "025", "027", "028", "029"})
             areaCodes_.emplace_back(code);
         for (int code = 310; code <= 999; ++code)
             if (Below(3) != 0)
@@ -124,7 +125,8 @@ private:
         change(kLowerXMasks, [&](std::string& key) { Mask(key, 'x', 2); });
         change(kUpperXMasks, [&](std::string& key) { Mask(key, 'X', 2); });
         change(kHyphens, [&](std::string& key) { key = AfterFourDigitAreaCode(key.size(), '-'); });
-        change(kPlusSigns, [&](std::string& key) { key = AfterFourDigitAreaCode(key.size(), '+'); });
+        change(kPlusSigns,
+               [&](std::string& key) { key = AfterFourDigitAreaCode(key.size(), '+'); });
         change(kClosingSpaces, [&](std::string& key) { key.push_back(' '); });
     }
 

@@ -38,7 +38,8 @@ uint64_t LocationRowEnds::Make(uint32_t entry)
 void LocationRowEnds::AppendRowEnd(std::string_view gbkLocation)
 {
     const std::string utf8 = encoding_ == Encoding::Utf8 ? Utf8FromGbk(gbkLocation) : "";
-    const std::string_view text = encoding_ == Encoding::Utf8 ? std::string_view(utf8) : gbkLocation;
+    const std::string_view text =
+        encoding_ == Encoding::Utf8 ? std::string_view(utf8) : gbkLocation;
     if (format_ == RowFormat::JsonLines) {
         text_ += ",\"location\":\"";
         AppendJsonStringBody(text_, text, encoding_);

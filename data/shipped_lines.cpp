@@ -18,8 +18,7 @@ namespace kelvarin {
 
 TableImage ShippedTableImage()
 {
-    static const PrefixIndexImage index{kelvarin_shipped_index_keys,
-                                        kelvarin_shipped_index_entries,
+    static const PrefixIndexImage index{kelvarin_shipped_index_keys, kelvarin_shipped_index_entries,
                                         kelvarin_shipped_index_count,
                                         kelvarin_shipped_index_directory};
     const auto size = kelvarin_shipped_offsets[kelvarin_shipped_count];

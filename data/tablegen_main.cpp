@@ -45,23 +45,21 @@ void WriteArray(const std::string& path, const Item* items, std::size_t count)
     WriteFile(path, reinterpret_cast<const char*>(items), count * sizeof(Item));
 }
 
-// An .incbin of `path` under the hidden symbol `name`, aligned for its items.
+// A hidden symbol `name`, aligned for its items, labelling `data`.
+std::string EmbeddedSymbol(const std::string& name, int alignment, const std::string& data)
+{
+    return "    .balign " + std::to_string(alignment) + "\n    .globl " + name + "\n    .hidden " +
+           name + "\n" + name + ":\n" + data;
+}
+
 std::string EmbeddedFile(const std::string& name, const std::string& path, int alignment)
 {
-    return "    .balign " + std::to_string(alignment) + "\n"
-           "    .globl " + name + "\n"
-           "    .hidden " + name + "\n" +
-           name + ":\n"
-           "    .incbin \"" + path + "\"\n";
+    return EmbeddedSymbol(name, alignment, "    .incbin \"" + path + "\"\n");
 }
 
 std::string EmbeddedCount(const std::string& name, int32_t count)
 {
-    return "    .balign 4\n"
-           "    .globl " + name + "\n"
-           "    .hidden " + name + "\n" +
-           name + ":\n"
-           "    .long " + std::to_string(count) + "\n";
+    return EmbeddedSymbol(name, 4, "    .long " + std::to_string(count) + "\n");
 }
 
 void WriteLayout(const kelvarin::TableImage& image, const std::string& directory)
@@ -80,15 +78,15 @@ void WriteLayout(const kelvarin::TableImage& image, const std::string& directory
     const std::vector<uint32_t> emptyDirectory(kelvarin::kDirectorySize, 0);
     WriteArray(slots, index.directory ? index.directory : emptyDirectory.data(),
                kelvarin::kDirectorySize);
-    const std::string assembler =
-        "    .section .rodata\n" + EmbeddedFile("kelvarin_shipped_lines", lines, 16) +
-        EmbeddedFile("kelvarin_shipped_offsets", offsets, 4) +
-        EmbeddedCount("kelvarin_shipped_count", image.count) +
-        EmbeddedFile("kelvarin_shipped_index_keys", keys, 8) +
-        EmbeddedFile("kelvarin_shipped_index_entries", entries, 4) +
-        EmbeddedCount("kelvarin_shipped_index_count", index.count) +
-        EmbeddedFile("kelvarin_shipped_index_directory", slots, 4) +
-        "    .section .note.GNU-stack,\"\",@progbits\n";
+    const std::string assembler = "    .section .rodata\n" +
+                                  EmbeddedFile("kelvarin_shipped_lines", lines, 16) +
+                                  EmbeddedFile("kelvarin_shipped_offsets", offsets, 4) +
+                                  EmbeddedCount("kelvarin_shipped_count", image.count) +
+                                  EmbeddedFile("kelvarin_shipped_index_keys", keys, 8) +
+                                  EmbeddedFile("kelvarin_shipped_index_entries", entries, 4) +
+                                  EmbeddedCount("kelvarin_shipped_index_count", index.count) +
+                                  EmbeddedFile("kelvarin_shipped_index_directory", slots, 4) +
+                                  "    .section .note.GNU-stack,\"\",@progbits\n";
     WriteFile(directory + "/shipped_lines.S", assembler.data(), assembler.size());
 }
 

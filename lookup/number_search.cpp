@@ -9,8 +9,7 @@
 namespace kelvarin {
 namespace {
 
-static_assert(kLowestPrecisionLevel == kShortestIndexedPrefix &&
-                  kLongestIndexedPrefix == 12,
+static_assert(kLowestPrecisionLevel == kShortestIndexedPrefix && kLongestIndexedPrefix == 12,
               "the index must cover every precision level");
 
 // Calls `onMatch` for every entry whose text begins with `prefix`, in table order.
@@ -112,11 +111,10 @@ LookupResult SearchLocationsLinear(const LocationTable& table, std::string_view 
     for (; level >= kLowestPrecisionLevel && !result.found; --level) {
         output.showCaption(PrecisionCaption(level));
         result.finalLevel = level;
-        ScanForPrefix(table, LevelPrefix(number, level),
-                      [&](std::string_view text) {
-                          output.appendLine(ShownLocation(text));
-                          result.found = true;
-                      });
+        ScanForPrefix(table, LevelPrefix(number, level), [&](std::string_view text) {
+            output.appendLine(ShownLocation(text));
+            result.found = true;
+        });
     }
     if (!result.found)
         output.appendLine(NotFoundLine(number));

@@ -10,8 +10,8 @@ namespace kelvarin {
 namespace {
 
 constexpr uint64_t kPowersOfTen[] = {
-    1ULL,          10ULL,          100ULL,          1000ULL,          10000ULL,
-    100000ULL,     1000000ULL,     10000000ULL,     100000000ULL,     1000000000ULL,
+    1ULL,           10ULL,           100ULL,          1000ULL,      10000ULL,
+    100000ULL,      1000000ULL,      10000000ULL,     100000000ULL, 1000000000ULL,
     10000000000ULL, 100000000000ULL, 1000000000000ULL};
 
 // A key is the digits padded with zeros to 12 places, times 16, plus the
@@ -186,8 +186,7 @@ IndexRange PrefixIndex::Narrow(uint64_t prefixValue, std::size_t length, IndexRa
     return {static_cast<uint32_t>(low - keys), static_cast<uint32_t>(high - keys)};
 }
 
-EntrySpan PrefixIndex::EntriesInTableOrder(IndexRange range,
-                                          std::vector<uint32_t>& scratch) const
+EntrySpan PrefixIndex::EntriesInTableOrder(IndexRange range, std::vector<uint32_t>& scratch) const
 {
     const uint32_t* const first = image_.entries + range.begin;
     const std::size_t size = range.end - range.begin;

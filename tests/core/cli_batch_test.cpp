@@ -33,8 +33,8 @@ protected:
     void SetUp() override
     {
         directory_ = std::filesystem::temp_directory_path() /
-                     ("kelvarin-batch-" + std::string(::testing::UnitTest::GetInstance()
-                                                          ->current_test_info()->name()));
+                     ("kelvarin-batch-" +
+                      std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(directory_);
         table_ = Write("table.txt", kTable);
     }
@@ -100,16 +100,17 @@ TEST_F(BatchLookup, JsonLinesRowsAreEscapedWithNullsForNothingFound)
 {
     const CommandResult result = Batch(kMixedInput + "\n07722684855\n", "--format jsonl");
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.out,
-              "{\"number\":\"01058800001\",\"level\":10,\"location\":\"北京师范大学\"}\n"
-              "{\"number\":\"01058800001\",\"level\":10,\"location\":\"北京师范大学\"}\n"
-              "{\"number\":\"057487136814\",\"level\":12,"
-              "\"location\":\"宁波市吴家塘路88号,宁波甬兴食品实业有限公司\"}\n"
-              "{\"number\":\"08303152069\",\"level\":null,\"location\":null}\n"
-              "{\"number\":\"abc\\\"\\\\\\t9\",\"level\":\"invalid\",\"location\":null}\n"
-              "{\"number\":\"0202220123\",\"level\":\"invalid\",\"location\":null}\n"
-              "{\"number\":\"02022201234\",\"level\":7,\"location\":\"广州市经济技术开发区\"}\n"
-              "{\"number\":\"07722684855\",\"level\":11,\"location\":\"柳州市\\\"乗\\\"\\\\工学院\"}\n");
+    EXPECT_EQ(
+        result.out,
+        "{\"number\":\"01058800001\",\"level\":10,\"location\":\"北京师范大学\"}\n"
+        "{\"number\":\"01058800001\",\"level\":10,\"location\":\"北京师范大学\"}\n"
+        "{\"number\":\"057487136814\",\"level\":12,"
+        "\"location\":\"宁波市吴家塘路88号,宁波甬兴食品实业有限公司\"}\n"
+        "{\"number\":\"08303152069\",\"level\":null,\"location\":null}\n"
+        "{\"number\":\"abc\\\"\\\\\\t9\",\"level\":\"invalid\",\"location\":null}\n"
+        "{\"number\":\"0202220123\",\"level\":\"invalid\",\"location\":null}\n"
+        "{\"number\":\"02022201234\",\"level\":7,\"location\":\"广州市经济技术开发区\"}\n"
+        "{\"number\":\"07722684855\",\"level\":11,\"location\":\"柳州市\\\"乗\\\"\\\\工学院\"}\n");
 }
 
 TEST_F(BatchLookup, ExitStatusIsTheWorstOfItsNumbers)
@@ -133,13 +134,15 @@ TEST_F(BatchLookup, GbkWritesCodePage936LocationsWithLineFeeds)
 {
     const std::string input = "07722684855\n02022201234\n";
     const CommandResult tsv = Batch(input, "--encoding gbk");
-    EXPECT_EQ(tsv.out, "07722684855\t11\t\xC1\xF8\xD6\xDD\xCA\xD0\"\x81\x5C\"\\\xB9\xA4\xD1\xA7\xD4\xBA\n"
-                       "02022201234\t7\t\xB9\xE3\xD6\xDD\xCA\xD0\xBE\xAD\xBC\xC3\xBC\xBC\xCA\xF5"
-                       "\xBF\xAA\xB7\xA2\xC7\xF8\n");
+    EXPECT_EQ(tsv.out,
+              "07722684855\t11\t\xC1\xF8\xD6\xDD\xCA\xD0\"\x81\x5C\"\\\xB9\xA4\xD1\xA7\xD4\xBA\n"
+              "02022201234\t7\t\xB9\xE3\xD6\xDD\xCA\xD0\xBE\xAD\xBC\xC3\xBC\xBC\xCA\xF5"
+              "\xBF\xAA\xB7\xA2\xC7\xF8\n");
     // The second byte of 乗 (81 5C) is not a backslash to escape.
     const CommandResult json = Batch("07722684855\n", "--encoding gbk --format jsonl");
-    EXPECT_EQ(json.out, "{\"number\":\"07722684855\",\"level\":11,\"location\":"
-                        "\"\xC1\xF8\xD6\xDD\xCA\xD0\\\"\x81\x5C\\\"\\\\\xB9\xA4\xD1\xA7\xD4\xBA\"}\n");
+    EXPECT_EQ(json.out,
+              "{\"number\":\"07722684855\",\"level\":11,\"location\":"
+              "\"\xC1\xF8\xD6\xDD\xCA\xD0\\\"\x81\x5C\\\"\\\\\xB9\xA4\xD1\xA7\xD4\xBA\"}\n");
 }
 
 TEST_F(BatchLookup, ReadsStandardInputWithADashOrNoFile)
@@ -195,8 +198,9 @@ TEST_F(BatchLookup, RefusesWhatItCannotRead)
 TEST_F(BatchLookup, ProgressBarOnlyOnATerminalForAFileWhileTheRowsGoElsewhere)
 {
     Write("numbers.txt", "01058800001\n08303152069\n");
-    const std::string rows = "01058800001\t10\t北京师范大学\n01058800001\t10\t北京师范大学\n"
-                             "08303152069\t\t\n";
+    const std::string rows =
+        "01058800001\t10\t北京师范大学\n01058800001\t10\t北京师范大学\n"
+        "08303152069\t\t\n";
     const struct {
         std::string command;
         bool progress;
@@ -204,11 +208,13 @@ TEST_F(BatchLookup, ProgressBarOnlyOnATerminalForAFileWhileTheRowsGoElsewhere)
         {"\"$LOOKUP\" --table \"$TABLE\" --batch \"$DIR/numbers.txt\" >\"$DIR/rows\"", true},
         {"\"$LOOKUP\" --table \"$TABLE\" --batch - <\"$DIR/numbers.txt\" >\"$DIR/rows\"", true},
         {"cat \"$DIR/numbers.txt\" | \"$LOOKUP\" --table \"$TABLE\" --batch >\"$DIR/rows\"", false},
-        {"\"$LOOKUP\" --table \"$TABLE\" --batch \"$DIR/numbers.txt\" 2>/dev/null >\"$DIR/rows\"", false},
+        {"\"$LOOKUP\" --table \"$TABLE\" --batch \"$DIR/numbers.txt\" 2>/dev/null >\"$DIR/rows\"",
+         false},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(directory_ / "rows");
-        const CommandResult terminal = Shell("script -qec " + Quoted(c.command) + " /dev/null </dev/null");
+        const CommandResult terminal =
+            Shell("script -qec " + Quoted(c.command) + " /dev/null </dev/null");
         EXPECT_EQ(terminal.status, 1) << c.command;
         EXPECT_EQ(ReadFile(directory_ / "rows"), rows) << c.command;
         EXPECT_EQ(terminal.out.find("numbers/s, -:-- left") != std::string::npos, c.progress)
@@ -217,7 +223,8 @@ TEST_F(BatchLookup, ProgressBarOnlyOnATerminalForAFileWhileTheRowsGoElsewhere)
     }
     // With the rows on the terminal too, the bar would tangle with them.
     const CommandResult shared = Shell(
-        "script -qec '\"$LOOKUP\" --table \"$TABLE\" --batch \"$DIR/numbers.txt\"' /dev/null </dev/null");
+        "script -qec '\"$LOOKUP\" --table \"$TABLE\" --batch \"$DIR/numbers.txt\"' /dev/null "
+        "</dev/null");
     EXPECT_NE(shared.out.find("08303152069\t\t"), std::string::npos);
     EXPECT_EQ(shared.out.find("numbers/s"), std::string::npos);
 }

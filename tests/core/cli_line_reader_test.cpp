@@ -24,7 +24,8 @@ ReadBack ReadAll(const std::string& input, std::size_t bufferBytes)
     std::fwrite(input.data(), 1, input.size(), file);
     std::rewind(file);
     ReadBack back;
-    LineReader reader(fileno(file), [&back] { ++back.reads; }, bufferBytes);
+    LineReader reader(
+        fileno(file), [&back] { ++back.reads; }, bufferBytes);
     std::string_view line;
     while (reader.Next(line))
         back.lines.emplace_back(line);

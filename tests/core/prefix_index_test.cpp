@@ -1,5 +1,5 @@
-#include "gbk_text.h"
 #include "prefix_index.h"
+#include "gbk_text.h"
 #include "program_table.h"
 #include "table_fixture.h"
 
@@ -29,9 +29,9 @@ std::vector<std::string> Matches(const LocationTable& table, const std::string& 
 // keys, and only the digit count tells them apart.
 LocationTable PaddingTable()
 {
-    return LocationTable::FromOrderedLines(GbkLines({
-        "010500,甲", "0105000,乙", "01050000,丙", "0105001,丁", "999999999999,末",
-        "0105-001234,连字符", "01050*,星号", "0105 00,空格", "中0105000,前置汉字"}));
+    return LocationTable::FromOrderedLines(
+        GbkLines({"010500,甲", "0105000,乙", "01050000,丙", "0105001,丁", "999999999999,末",
+                  "0105-001234,连字符", "01050*,星号", "0105 00,空格", "中0105000,前置汉字"}));
 }
 
 TEST(PrefixIndex, FindsExactlyTheEntriesBeginningWithTheDigits)
@@ -63,8 +63,8 @@ TEST(PrefixIndex, FindsTheLongestPrefixThatEntriesBeginWith)
         int length;
         std::vector<uint32_t> entries;
     } cases[] = {
-        {"010500012345", 7, {1, 2}}, {"010500000000", 8, {2}},      {"010500999999", 6, {0, 1, 2, 3}},
-        {"0105001", 7, {3}},         {"999999999999", 12, {4}},     {"010501000000", 0, {}},
+        {"010500012345", 7, {1, 2}}, {"010500000000", 8, {2}},  {"010500999999", 6, {0, 1, 2, 3}},
+        {"0105001", 7, {3}},         {"999999999999", 12, {4}}, {"010501000000", 0, {}},
         {"000000000000", 0, {}},
     };
     const PrefixIndex& index = table.Index();
@@ -122,7 +122,8 @@ TEST(PrefixIndex, TableUsesAnIndexGivenWithItsImageAndBuildsOneOtherwise)
     noDirectory.directory = nullptr;
     TableImage withoutDirectory = image;
     withoutDirectory.index = &noDirectory;
-    EXPECT_EQ(Matches(LocationTable::FromImage(withoutDirectory), "010588"), Matches(built, "010588"));
+    EXPECT_EQ(Matches(LocationTable::FromImage(withoutDirectory), "010588"),
+              Matches(built, "010588"));
 }
 
 TEST(PrefixIndex, ShippedIndexIsTheOneTheTableWouldBuild)

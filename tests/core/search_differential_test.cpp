@@ -21,7 +21,8 @@ struct Recorded {
 };
 
 template <typename Search>
-Recorded Record(Search search, const LocationTable& table, const std::string& number, bool autoAdjust)
+Recorded Record(Search search, const LocationTable& table, const std::string& number,
+                bool autoAdjust)
 {
     Recorded recorded;
     const LookupOutput output{
@@ -55,7 +56,8 @@ public:
         std::vector<std::string> numbers;
         for (int i = 0; i < count; ++i) {
             const std::size_t length = Chance(2) ? 11 : 12;
-            std::string number = Chance(5) ? std::string() : LeadingDigits(lines[Below(lines.size())]);
+            std::string number =
+                Chance(5) ? std::string() : LeadingDigits(lines[Below(lines.size())]);
             number.resize(std::min(number.size(), length));
             while (number.size() < length)
                 number.push_back(Digit());
@@ -78,7 +80,7 @@ private:
     std::string Key()
     {
         static const std::vector<std::string> stems = {"0105880", "010588", "0202220", "07554",
-                                                       "0917691", "13800", "0", ""};
+                                                       "0917691", "13800",  "0",       ""};
         std::string key = stems[Below(stems.size())];
         const std::size_t length = 4 + Below(12);
         while (key.size() < length)
@@ -101,8 +103,8 @@ private:
 
     std::string Location()
     {
-        static const std::vector<std::string> words = {"北京市", "广州", "陕西岐山县城", "深圳市",
-                                                       "宁波渔业钢丝绳厂", "a", "88号", ","};
+        static const std::vector<std::string> words = {
+            "北京市", "广州", "陕西岐山县城", "深圳市", "宁波渔业钢丝绳厂", "a", "88号", ","};
         std::string location;
         const std::size_t count = Below(5);
         for (std::size_t i = 0; i < count; ++i)
@@ -112,8 +114,8 @@ private:
 
     static std::string LeadingDigits(const std::string& line)
     {
-        const auto end = std::find_if(line.begin(), line.end(),
-                                      [](char c) { return c < '0' || c > '9'; });
+        const auto end =
+            std::find_if(line.begin(), line.end(), [](char c) { return c < '0' || c > '9'; });
         return std::string(line.begin(), end);
     }
 
@@ -149,17 +151,20 @@ TEST(SearchDifferential, IndexedSearchListsWhatTheLinearScanLists)
     for (unsigned seed = 1; seed <= 12; ++seed) {
         for (const TableOrder& order : orders) {
             RandomTable random(seed);
-            std::vector<std::string> lines = random.Lines(seed % 3 == 0 ? 3 : 40 * static_cast<int>(seed));
+            std::vector<std::string> lines =
+                random.Lines(seed % 3 == 0 ? 3 : 40 * static_cast<int>(seed));
             const std::vector<std::string> numbers = random.Numbers(lines, 150);
             std::shuffle(lines.begin(), lines.end(), random.Engine());
-            const LocationTable table = order.listOrder ? LocationTable::FromLines(Gbk(lines))
-                                                        : LocationTable::FromOrderedLines(Gbk(lines));
+            const LocationTable table = order.listOrder
+                                            ? LocationTable::FromLines(Gbk(lines))
+                                            : LocationTable::FromOrderedLines(Gbk(lines));
             for (const std::string& number : numbers) {
                 for (const bool autoAdjust : {true, false}) {
                     const Recorded indexed = Record(SearchLocations, table, number, autoAdjust);
-                    const Recorded linear = Record(SearchLocationsLinear, table, number, autoAdjust);
-                    const std::string where = "seed " + std::to_string(seed) + ", " + order.name +
-                                              ", number " + number;
+                    const Recorded linear =
+                        Record(SearchLocationsLinear, table, number, autoAdjust);
+                    const std::string where =
+                        "seed " + std::to_string(seed) + ", " + order.name + ", number " + number;
                     ASSERT_EQ(indexed.lines, linear.lines) << where;
                     ASSERT_EQ(indexed.captions, linear.captions) << where;
                     ASSERT_EQ(indexed.result.finalLevel, linear.result.finalLevel) << where;
