@@ -1,4 +1,4 @@
-// The table's part of start-up. The main window's start-up (creating it,
+// What loading the table adds to start-up. The main window's start-up (creating it,
 // which loads the table through LoadLocationTable) belongs here as well once
 // the desktop program is built with the benchmarks: register it as
 // "startup/main window" and add its row to the table below.
