@@ -15,7 +15,7 @@ class LineReader final {
 public:
     // `beforeRead` runs before each read from the descriptor, which may wait.
     explicit LineReader(int fd, std::function<void()> beforeRead = {},
-                        std::size_t bufferBytes = 1 << 16);
+                        std::size_t bufferBytes = 1 << 20);
 
     // The next line without its '\n'; false at the end of the input. The
     // view lasts until the next call. Throws std::system_error on a read error.

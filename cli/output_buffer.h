@@ -10,7 +10,7 @@ namespace kelvarin::cli {
 class OutputBuffer final {
 public:
     // What is still collected when the buffer goes is lost: call Flush.
-    explicit OutputBuffer(int fd, std::size_t bufferBytes = 1 << 16);
+    explicit OutputBuffer(int fd, std::size_t bufferBytes = 1 << 20);
 
     void Append(std::string_view text)
     {
