@@ -1,4 +1,6 @@
 // kelvarin-lookup: the lookup of the desktop program for scripts and terminals.
+#include "batch_lookup.h"
+#include "exit_status.h"
 #include "gbk_text.h"
 #include "number_search.h"
 #include "options.h"
@@ -13,8 +15,7 @@
 namespace {
 
 using namespace kelvarin;
-
-enum ExitStatus { kAllFound = 0, kSomeNotFound = 1, kInvalidInput = 2 };
+using cli::ExitStatus;
 
 class LineWriter {
 public:
@@ -39,15 +40,15 @@ LocationTable LoadTable(const cli::Options& options)
     return LocationTable::FromImage(ShippedTableImage());
 }
 
-int LookUpAll(const LocationTable& table, const cli::Options& options)
+ExitStatus LookUpAll(const LocationTable& table, const cli::Options& options)
 {
     const LineWriter writer(options.encoding);
-    int status = kAllFound;
+    ExitStatus status = cli::kAllFound;
     for (const std::string& number : options.numbers) {
         if (!IsValidNumber(number)) {
             std::cout.flush();
             std::cerr << kInputErrorText << '\n';
-            status = kInvalidInput;
+            status = cli::kInvalidInput;
             continue;
         }
         const LookupOutput output{[&](std::string_view line) { writer.Write(line); },
@@ -55,8 +56,8 @@ int LookUpAll(const LocationTable& table, const cli::Options& options)
         const LookupResult result = SearchLocations(table, number, options.autoAdjust, output);
         if (options.showCaption)
             writer.Write(PrecisionCaption(result.finalLevel));
-        if (!result.found && status == kAllFound)
-            status = kSomeNotFound;
+        if (!result.found)
+            status = cli::Worse(status, cli::kSomeNotFound);
     }
     std::cout.flush();
     return status;
@@ -71,13 +72,15 @@ int main(int argc, char** argv)
             cli::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
         if (options.showHelp) {
             std::cout << cli::kHelpText;
-            return kAllFound;
+            return cli::kAllFound;
         }
+        if (options.batch)
+            return cli::RunBatch(LoadTable(options), options);
         if (options.numbers.empty())
             throw cli::UsageError("no number given (see --help)");
         return LookUpAll(LoadTable(options), options);
     } catch (const std::exception& error) {
         std::cerr << "kelvarin-lookup: " << error.what() << '\n';
-        return kInvalidInput;
+        return cli::kInvalidInput;
     }
 }

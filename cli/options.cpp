@@ -5,6 +5,8 @@ namespace kelvarin::cli {
 const char* const kHelpText =
     "usage: kelvarin-lookup [--table FILE] [--no-auto-adjust] [--caption]\n"
     "                       [--encoding utf-8|gbk] NUMBER...\n"
+    "       kelvarin-lookup --batch [FILE|-] [--format tsv|jsonl] [--table FILE]\n"
+    "                       [--no-auto-adjust] [--encoding utf-8|gbk]\n"
     "\n"
     "Prints where each Chinese telephone NUMBER (area code with its 0 and the\n"
     "local number, 11 or 12 digits) is registered, as the desktop program's\n"
@@ -15,8 +17,23 @@ const char* const kHelpText =
     "  --no-auto-adjust   compare the first 6 digits only\n"
     "  --caption          after each number, print the precision reached\n"
     "  --encoding gbk     write code page 936 with CR LF, as the desktop program\n"
-    "                     saves its log (default utf-8 with LF)\n"
+    "                     saves its log (default utf-8 with LF); with --batch,\n"
+    "                     the locations are code page 936 and rows still end in LF\n"
     "  --help             show this text\n"
+    "\n"
+    "Bulk lookups:\n"
+    "  --batch [FILE|-]   read numbers from FILE (or standard input), one a line;\n"
+    "                     blank lines are skipped, spaces and tabs around a number\n"
+    "                     ignored, CR LF accepted. Writes one row per location\n"
+    "                     found: number, precision level (6 to 12), location.\n"
+    "                     A number that finds nothing gets one row with an empty\n"
+    "                     level and location; an invalid one the level \"invalid\".\n"
+    "                     A progress bar goes to standard error when it is a\n"
+    "                     terminal, standard output is not and FILE is a file.\n"
+    "  --format tsv       tab-separated rows (the default)\n"
+    "  --format jsonl     one JSON object a row: {\"number\":\"...\",\"level\":10,\n"
+    "                     \"location\":\"...\"}, level and location null when\n"
+    "                     nothing was found, level \"invalid\" for an invalid number\n"
     "\n"
     "Exit status: 0 when every number was found, 1 when a number found nothing,\n"
     "2 when a number was invalid or the table could not be read.\n";
@@ -30,6 +47,25 @@ Encoding ParseEncoding(const std::string& name)
     if (name == "gbk")
         return Encoding::Gbk;
     throw UsageError("unknown encoding '" + name + "' (use utf-8 or gbk)");
+}
+
+RowFormat ParseRowFormat(const std::string& name)
+{
+    if (name == "tsv")
+        return RowFormat::Tsv;
+    if (name == "jsonl")
+        return RowFormat::JsonLines;
+    throw UsageError("unknown format '" + name + "' (use tsv or jsonl)");
+}
+
+void CheckCombination(const Options& options)
+{
+    if (options.format && !options.batch)
+        throw UsageError("--format applies to --batch only");
+    if (options.batch && options.numbers.size() > 1)
+        throw UsageError("--batch reads one FILE (or - for standard input), not numbers");
+    if (options.batch && options.showCaption)
+        throw UsageError("--caption does not apply to --batch: every row has its level");
 }
 
 }  // namespace
@@ -54,11 +90,16 @@ Options ParseOptions(const std::vector<std::string>& arguments)
             options.showCaption = true;
         else if (argument == "--encoding")
             options.encoding = ParseEncoding(value());
+        else if (argument == "--batch")
+            options.batch = true;
+        else if (argument == "--format")
+            options.format = ParseRowFormat(value());
         else if (argument.size() > 1 && argument.rfind("--", 0) == 0)
             throw UsageError("unknown option " + argument);
         else
             options.numbers.push_back(argument);
     }
+    CheckCombination(options);
     return options;
 }
 

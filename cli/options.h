@@ -8,6 +8,7 @@
 namespace kelvarin::cli {
 
 enum class Encoding { Utf8, Gbk };
+enum class RowFormat { Tsv, JsonLines };
 
 struct Options {
     std::optional<std::string> tablePath;
@@ -15,6 +16,9 @@ struct Options {
     bool showCaption = false;
     Encoding encoding = Encoding::Utf8;
     bool showHelp = false;
+    bool batch = false;
+    std::optional<RowFormat> format;  // given with --format; tsv otherwise
+    // The numbers to look up; with --batch, at most one: the input file ("-" or none: stdin).
     std::vector<std::string> numbers;
 };
 

@@ -1,3 +1,4 @@
+#include "prefix_index.h"
 #include "program_table.h"
 
 #include <cstdint>
@@ -7,15 +8,22 @@ extern "C" {
 extern const char kelvarin_shipped_lines[];
 extern const uint32_t kelvarin_shipped_offsets[];
 extern const int32_t kelvarin_shipped_count;
+extern const uint64_t kelvarin_shipped_index_keys[];
+extern const uint32_t kelvarin_shipped_index_entries[];
+extern const int32_t kelvarin_shipped_index_count;
+extern const uint32_t kelvarin_shipped_index_directory[];
 }
 
 namespace kelvarin {
 
 TableImage ShippedTableImage()
 {
+    static const PrefixIndexImage index{kelvarin_shipped_index_keys, kelvarin_shipped_index_entries,
+                                        kelvarin_shipped_index_count,
+                                        kelvarin_shipped_index_directory};
     const auto size = kelvarin_shipped_offsets[kelvarin_shipped_count];
     return TableImage{std::string_view(kelvarin_shipped_lines, size), kelvarin_shipped_offsets,
-                      kelvarin_shipped_count};
+                      kelvarin_shipped_count, &index};
 }
 
 }  // namespace kelvarin

@@ -1,8 +1,10 @@
 // Lays out the shipped table for the build: checks that data/locations.txt
-// is in list order and writes its code page 936 lines and their offsets as
-// binary files, with an assembler file that embeds them in the program.
+// is in list order and writes its code page 936 lines, their offsets and the
+// table's prefix index as binary files, with an assembler file that embeds
+// them in the program, so that start-up neither sorts nor indexes.
 #include "list_collation.h"
 #include "location_table.h"
+#include "prefix_index.h"
 #include "table_file.h"
 
 #include <cstdint>
@@ -37,25 +39,55 @@ void WriteFile(const std::string& path, const char* data, std::size_t size)
         throw std::runtime_error("cannot write " + path);
 }
 
-std::string AssemblerSource(const std::string& linesPath, const std::string& offsetsPath,
-                            int32_t count)
+template <typename Item>
+void WriteArray(const std::string& path, const Item* items, std::size_t count)
 {
-    return "    .section .rodata\n"
-           "    .balign 16\n"
-           "    .globl kelvarin_shipped_lines\n"
-           "    .hidden kelvarin_shipped_lines\n"
-           "kelvarin_shipped_lines:\n"
-           "    .incbin \"" + linesPath + "\"\n"
-           "    .balign 4\n"
-           "    .globl kelvarin_shipped_offsets\n"
-           "    .hidden kelvarin_shipped_offsets\n"
-           "kelvarin_shipped_offsets:\n"
-           "    .incbin \"" + offsetsPath + "\"\n"
-           "    .globl kelvarin_shipped_count\n"
-           "    .hidden kelvarin_shipped_count\n"
-           "kelvarin_shipped_count:\n"
-           "    .long " + std::to_string(count) + "\n"
-           "    .section .note.GNU-stack,\"\",@progbits\n";
+    WriteFile(path, reinterpret_cast<const char*>(items), count * sizeof(Item));
+}
+
+// A hidden symbol `name`, aligned for its items, labelling `data`.
+std::string EmbeddedSymbol(const std::string& name, int alignment, const std::string& data)
+{
+    return "    .balign " + std::to_string(alignment) + "\n    .globl " + name + "\n    .hidden " +
+           name + "\n" + name + ":\n" + data;
+}
+
+std::string EmbeddedFile(const std::string& name, const std::string& path, int alignment)
+{
+    return EmbeddedSymbol(name, alignment, "    .incbin \"" + path + "\"\n");
+}
+
+std::string EmbeddedCount(const std::string& name, int32_t count)
+{
+    return EmbeddedSymbol(name, 4, "    .long " + std::to_string(count) + "\n");
+}
+
+void WriteLayout(const kelvarin::TableImage& image, const std::string& directory)
+{
+    const kelvarin::PrefixIndexImage& index = *image.index;
+    const std::string lines = directory + "/shipped_lines.bin";
+    const std::string offsets = directory + "/shipped_offsets.bin";
+    const std::string keys = directory + "/shipped_index_keys.bin";
+    const std::string entries = directory + "/shipped_index_entries.bin";
+    const std::string slots = directory + "/shipped_index_directory.bin";
+    WriteFile(lines, image.bytes.data(), image.bytes.size());
+    WriteArray(offsets, image.offsets, static_cast<std::size_t>(image.count) + 1);
+    WriteArray(keys, index.keys, static_cast<std::size_t>(index.count));
+    WriteArray(entries, index.entries, static_cast<std::size_t>(index.count));
+    // A table without indexed keys has no directory: every slot is then 0.
+    const std::vector<uint32_t> emptyDirectory(kelvarin::kDirectorySize, 0);
+    WriteArray(slots, index.directory ? index.directory : emptyDirectory.data(),
+               kelvarin::kDirectorySize);
+    const std::string assembler = "    .section .rodata\n" +
+                                  EmbeddedFile("kelvarin_shipped_lines", lines, 16) +
+                                  EmbeddedFile("kelvarin_shipped_offsets", offsets, 4) +
+                                  EmbeddedCount("kelvarin_shipped_count", image.count) +
+                                  EmbeddedFile("kelvarin_shipped_index_keys", keys, 8) +
+                                  EmbeddedFile("kelvarin_shipped_index_entries", entries, 4) +
+                                  EmbeddedCount("kelvarin_shipped_index_count", index.count) +
+                                  EmbeddedFile("kelvarin_shipped_index_directory", slots, 4) +
+                                  "    .section .note.GNU-stack,\"\",@progbits\n";
+    WriteFile(directory + "/shipped_lines.S", assembler.data(), assembler.size());
 }
 
 }  // namespace
@@ -75,15 +107,7 @@ int main(int argc, char** argv)
             throw std::runtime_error("cannot read " + source);
         const std::vector<std::string> lines = kelvarin::ParseTableText(text, source);
         CheckListOrder(lines, source);
-        const LocationTable table = LocationTable::FromOrderedLines(lines);
-        const kelvarin::TableImage& image = table.Image();
-        const std::string linesPath = outputDirectory + "/shipped_lines.bin";
-        const std::string offsetsPath = outputDirectory + "/shipped_offsets.bin";
-        WriteFile(linesPath, image.bytes.data(), image.bytes.size());
-        WriteFile(offsetsPath, reinterpret_cast<const char*>(image.offsets),
-                  (static_cast<std::size_t>(image.count) + 1) * sizeof(uint32_t));
-        const std::string assembler = AssemblerSource(linesPath, offsetsPath, image.count);
-        WriteFile(outputDirectory + "/shipped_lines.S", assembler.data(), assembler.size());
+        WriteLayout(LocationTable::FromOrderedLines(lines).Image(), outputDirectory);
     } catch (const std::exception& error) {
         std::cerr << "kelvarin-tablegen: " << error.what() << '\n';
         return 1;

@@ -1,6 +1,7 @@
 #include "location_table.h"
 
 #include "list_collation.h"
+#include "prefix_index.h"
 
 #include <limits>
 
@@ -24,20 +25,33 @@ std::string IndexErrorText(int32_t index)
 
 ListIndexError::ListIndexError(int32_t index) : std::out_of_range(IndexErrorText(index)) {}
 
-LocationTable::LocationTable() : image_{std::string_view(), kEmptyOffsets, 0} {}
+LocationTable::LocationTable() : image_{std::string_view(), kEmptyOffsets, 0}
+{
+    AttachIndex();
+}
 
 LocationTable::LocationTable(std::shared_ptr<const OwnedImage> owned)
     : owned_(std::move(owned)),
       image_{owned_->bytes, owned_->offsets.data(),
              static_cast<int32_t>(owned_->offsets.size() - 1)}
 {
+    AttachIndex();
+}
+
+void LocationTable::AttachIndex()
+{
+    index_ = std::make_shared<const PrefixIndex>(
+        image_.index ? PrefixIndex::FromImage(*image_.index) : PrefixIndex::Build(image_));
+    image_.index = &index_->Image();
 }
 
 LocationTable LocationTable::FromImage(const TableImage& image)
 {
     LocationTable table;
-    if (image.count > 0)
+    if (image.count > 0) {
         table.image_ = image;
+        table.AttachIndex();
+    }
     return table;
 }
 

@@ -11,12 +11,18 @@
 // code page 936 text, "key,location"; identical lines stay side by side.
 namespace kelvarin {
 
+class PrefixIndex;
+struct PrefixIndexImage;
+
 // The table's lines laid out as the build stores them: every line followed
 // by '\n', and `offsets[i]` the start of line i, `offsets[count]` the end.
+// `index` is the table's prefix index when the build laid it out too; without
+// it, the table builds its index when it is made.
 struct TableImage {
     std::string_view bytes;
     const uint32_t* offsets = nullptr;
     int32_t count = 0;
+    const PrefixIndexImage* index = nullptr;
 };
 
 class ListIndexError : public std::out_of_range {
@@ -51,14 +57,21 @@ public:
         return image_.bytes.substr(begin, image_.offsets[index + 1] - begin - 1);
     }
 
+    // The image, its `index` always set.
     const TableImage& Image() const { return image_; }
+
+    // Finds the entries that begin with a run of digits; see prefix_index.h.
+    const PrefixIndex& Index() const { return *index_; }
 
 private:
     struct OwnedImage;
     explicit LocationTable(std::shared_ptr<const OwnedImage> owned);
 
+    void AttachIndex();
+
     std::shared_ptr<const OwnedImage> owned_;
     TableImage image_;
+    std::shared_ptr<const PrefixIndex> index_;
 };
 
 }  // namespace kelvarin

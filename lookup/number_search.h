@@ -1,10 +1,13 @@
 #pragma once
 
 #include "location_table.h"
+#include "prefix_index.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 // The window-free part of the Run command: check a number and search the
 // location table at ever lower precision.
@@ -35,11 +38,31 @@ struct LookupResult {
     bool found = false;
 };
 
+// What a search lists, found through the table's index without output.
+struct BestMatch {
+    int startLevel = kLowestPrecisionLevel;  // the first level tried
+    int level = kLowestPrecisionLevel;       // the level that matched, else the last one tried
+    EntrySpan entries;                       // in table order; empty when nothing matched
+
+    bool Found() const { return entries.size > 0; }
+};
+
+// The entries of the highest level with a match. `scratch` holds them when
+// the index has them out of table order, so it must outlive the result.
+// Throws std::invalid_argument for a number that IsValidNumber refuses.
+BestMatch FindBestMatch(const LocationTable& table, std::string_view number, bool autoAdjust,
+                        std::vector<uint32_t>& scratch);
+
 // Appends the heading, the locations of the highest level that matches (or
 // the not-found line) and shows the caption of every level tried. Starts at
 // the number's length with auto-adjust, else at 6. Throws
 // std::invalid_argument for a number that IsValidNumber refuses.
 LookupResult SearchLocations(const LocationTable& table, std::string_view number, bool autoAdjust,
                              const LookupOutput& output);
+
+// The same search reading every entry at every level: the reference that
+// the indexed search must match, line for line.
+LookupResult SearchLocationsLinear(const LocationTable& table, std::string_view number,
+                                   bool autoAdjust, const LookupOutput& output);
 
 }  // namespace kelvarin

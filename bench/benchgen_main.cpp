@@ -1,0 +1,48 @@
+// Test input for the end-to-end benchmarks of bench/run.sh:
+//   kelvarin-benchgen numbers COUNT SEED   numbers for --batch, from the shipped table
+//   kelvarin-benchgen table LINES SEED     a synthetic table file (UTF-8) for --table
+#include "gbk_text.h"
+#include "number_picks.h"
+#include "program_table.h"
+#include "synthetic_table.h"
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+namespace {
+
+using namespace kelvarin;
+
+void WriteNumbers(int count, uint32_t seed)
+{
+    const LocationTable table = LocationTable::FromImage(ShippedTableImage());
+    for (const std::string& number : bench::MixedNumbers(table, count, seed))
+        std::cout << number << '\n';
+}
+
+void WriteTable(int lines, uint32_t seed)
+{
+    for (const std::string& line : bench::SyntheticTableLines(lines, seed))
+        std::cout << Utf8FromGbk(line) << '\n';
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string what = argc == 4 ? argv[1] : "";
+    if (what != "numbers" && what != "table") {
+        std::cerr << "usage: kelvarin-benchgen numbers|table COUNT SEED\n";
+        return 2;
+    }
+    std::ios::sync_with_stdio(false);
+    const int count = std::stoi(argv[2]);
+    const auto seed = static_cast<uint32_t>(std::stoul(argv[3]));
+    if (what == "numbers")
+        WriteNumbers(count, seed);
+    else
+        WriteTable(count, seed);
+    std::cout.flush();
+    return std::cout ? 0 : 1;
+}

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Builds in Release and runs every benchmark: the Google Benchmark program
+# (lookups on the shipped table, against table size, against libphonenumber's
+# geocoder, start-up), then kelvarin-lookup --batch end to end over a million
+# numbers. Prints the tables at the end; the full output is kept in
+# build/release/bench-results/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/packages.sh
+kelvarin_ensure_packages cmake ninja-build g++ libicu-dev libgtest-dev libbenchmark-dev \
+  libphonenumber-dev hyperfine python3
+
+build=build/release
+results=$build/bench-results
+batch_numbers=1000000
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DKELVARIN_BUILD_BENCHMARKS=ON -DKELVARIN_BUILD_GUI=OFF >/dev/null
+cmake --build "$build" --target kelvarin_bench kelvarin-benchgen kelvarin-lookup >/dev/null
+mkdir -p "$results"
+
+echo "== Google Benchmark (full output: $results/benchmark.txt)"
+"$build/bench/kelvarin_bench" --benchmark_color=false "$@" | tee "$results/benchmark.txt" |
+  sed -n '/^Numbers picked/,/^  miss/p'
+
+echo "== --batch end to end: $batch_numbers numbers from the shipped table's keys"
+numbers=$results/numbers.txt
+"$build/bench/kelvarin-benchgen" numbers "$batch_numbers" 5 >"$numbers"
+lookup=$build/cli/kelvarin-lookup
+# Exit status 1 only says that some numbers found nothing. Rows go to
+# /dev/null, so the figures leave out the disk.
+hyperfine -N -i --warmup 2 --runs 10 --output=null --export-json "$results/batch.json" \
+  --command-name "tsv" "$lookup --batch $numbers" \
+  --command-name "jsonl" "$lookup --batch $numbers --format jsonl" \
+  --command-name "one number (process start, table load, lookup)" "$lookup 01058800001" \
+  >"$results/hyperfine.txt" 2>&1
+rows=$({ "$lookup" --batch "$numbers" || true; } | wc -l)
+echo "   ($rows rows a run)"
+
+sed -n '/^== Tables from this run/,$p' "$results/benchmark.txt"
+python3 - "$results/batch.json" "$batch_numbers" <<'PY'
+import json, sys
+runs = json.load(open(sys.argv[1]))["results"]
+count = int(sys.argv[2])
+print("\nkelvarin-lookup as a process, median of 10 runs (min in brackets)")
+for run in runs:
+    median, fastest = run["median"], run["min"]
+    if run["command"].startswith("one number"):
+        print(f"  {run['command']:<50} {median * 1e3:8.1f} ms ({fastest * 1e3:.1f} ms)")
+    else:
+        print(f"  --batch {run['command']:<42} {median * 1e3:8.1f} ms ({fastest * 1e3:.1f} ms)"
+              f"  {count / median / 1e6:5.2f}M numbers/s ({count / fastest / 1e6:.2f}M)")
+PY

@@ -1,0 +1,39 @@
+// What loading the table adds to start-up. The main window's start-up (creating it,
+// which loads the table through LoadLocationTable) belongs here as well once
+// the desktop program is built with the benchmarks: register it as
+// "startup/main window" and add its row to the table below.
+#include "benchmarks.h"
+#include "prefix_index.h"
+#include "program_table.h"
+
+namespace kelvarin::bench {
+namespace {
+
+void LoadShippedTable(benchmark::State& state, bool indexShipped)
+{
+    TableImage image = ShippedTableImage();
+    if (!indexShipped)
+        image.index = nullptr;
+    for (auto _ : state) {
+        const LocationTable table = LocationTable::FromImage(image);
+        benchmark::DoNotOptimize(table.Index().Image().keys);
+    }
+}
+
+}  // namespace
+
+void RegisterStartup(RatioReport& report)
+{
+    benchmark::RegisterBenchmark("startup/shipped table, index embedded", LoadShippedTable, true);
+    benchmark::RegisterBenchmark("startup/shipped table, index built at load", LoadShippedTable,
+                                 false);
+    report.AddTable({"Start-up: loading the shipped table (" +
+                         std::to_string(ShippedTableImage().count) + " lines)",
+                     {"embedded", "built"},
+                     {{"LocationTable::FromImage + index",
+                       {"startup/shipped table, index embedded",
+                        "startup/shipped table, index built at load"}}},
+                     {{1, 0}}});
+}
+
+}  // namespace kelvarin::bench

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "exit_status.h"
+#include "location_table.h"
+#include "options.h"
+
+#include <string_view>
+
+// --batch: numbers in, one row per result out, streamed.
+namespace kelvarin::cli {
+
+// The number on a line of input: without the spaces, tabs and carriage
+// returns around it.
+std::string_view TrimNumberLine(std::string_view line);
+
+// Looks up every number of the input that `options` names and writes the
+// rows to standard output. Throws std::system_error when the input cannot
+// be read or the output written.
+ExitStatus RunBatch(const LocationTable& table, const Options& options);
+
+}  // namespace kelvarin::cli

@@ -1,0 +1,60 @@
+#include "line_reader.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+#include <utility>
+
+namespace kelvarin::cli {
+
+LineReader::LineReader(int fd, std::function<void()> beforeRead, std::size_t bufferBytes)
+    : fd_(fd), beforeRead_(std::move(beforeRead)), buffer_(bufferBytes)
+{
+}
+
+bool LineReader::Next(std::string_view& line)
+{
+    for (;;) {
+        const char* const first = buffer_.data() + begin_;
+        const auto* newline = static_cast<const char*>(std::memchr(first, '\n', end_ - begin_));
+        if (newline != nullptr) {
+            line = std::string_view(first, static_cast<std::size_t>(newline - first));
+            begin_ += line.size() + 1;
+            return true;
+        }
+        if (!Refill()) {
+            line = std::string_view(buffer_.data() + begin_, end_ - begin_);
+            begin_ = end_;
+            return !line.empty();
+        }
+    }
+}
+
+// Moves the unfinished line to the front, grows the buffer if that line
+// fills it, and reads more; false when the input has ended.
+bool LineReader::Refill()
+{
+    if (atEnd_)
+        return false;
+    std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+    end_ -= begin_;
+    begin_ = 0;
+    if (end_ == buffer_.size())
+        buffer_.resize(buffer_.size() * 2);
+    if (beforeRead_)
+        beforeRead_();
+    ssize_t count = 0;
+    do {
+        count = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
+    } while (count < 0 && errno == EINTR);
+    if (count < 0)
+        throw std::system_error(errno, std::generic_category(), "cannot read the numbers");
+    atEnd_ = count == 0;
+    end_ += static_cast<std::size_t>(count);
+    bytesRead_ += static_cast<uint64_t>(count);
+    return true;
+}
+
+}  // namespace kelvarin::cli

@@ -1,0 +1,232 @@
+// kelvarin-lookup --batch, run as a user runs it.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+struct CommandResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), {});
+}
+
+std::string Quoted(const std::string& text)
+{
+    return "'" + text + "'";
+}
+
+class BatchLookup : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        directory_ = std::filesystem::temp_directory_path() /
+                     ("kelvarin-batch-" +
+                      std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::create_directories(directory_);
+        table_ = Write("table.txt", kTable);
+    }
+    void TearDown() override { std::filesystem::remove_all(directory_); }
+
+    std::string Write(const std::string& name, const std::string& contents) const
+    {
+        const auto path = directory_ / name;
+        std::ofstream(path, std::ios::binary) << contents;
+        return path.string();
+    }
+
+    // Runs `shellCommand` with kelvarin-lookup as $LOOKUP, the test table as
+    // $TABLE and the test's directory as $DIR, capturing output and errors.
+    CommandResult Shell(const std::string& shellCommand) const
+    {
+        const auto outPath = directory_ / "out";
+        const auto errPath = directory_ / "err";
+        const std::string command =
+            "export LOOKUP=" + Quoted(KELVARIN_LOOKUP_PROGRAM) + " TABLE=" + Quoted(table_) +
+            " DIR=" + Quoted(directory_.string()) + "; { " + shellCommand + "; } >" +
+            Quoted(outPath.string()) + " 2>" + Quoted(errPath.string());
+        const int raw = std::system(command.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(outPath), ReadFile(errPath)};
+    }
+
+    // Looks up the numbers of `input`, given as a file, with `arguments`.
+    CommandResult Batch(const std::string& input, const std::string& arguments = "") const
+    {
+        return Shell("\"$LOOKUP\" --table \"$TABLE\" --batch " +
+                     Quoted(Write("numbers.txt", input)) + " " + arguments);
+    }
+
+    static constexpr const char* kTable =
+        "01058800000,北京师范大学\n0202220****,广州市经济技术开发区\n"
+        "057487136814,宁波市吴家塘路88号,宁波甬兴食品实业有限公司\n0830-3152069,四川省泸州市\n"
+        "01058800000,北京师范大学\n07722684855,柳州市\"乗\"\\工学院\n";
+
+    std::filesystem::path directory_;
+    std::string table_;
+};
+
+// Blank lines, spaces and tabs around numbers, CR LF and no final newline.
+const std::string kMixedInput =
+    "01058800001\r\n\r\n  \t\n\t057487136814  \n08303152069\nabc\"\\\t9\n0202220123\n02022201234";
+
+TEST_F(BatchLookup, TsvRowsHaveNumberLevelAndLocation)
+{
+    const CommandResult result = Batch(kMixedInput);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out,
+              "01058800001\t10\t北京师范大学\n"
+              "01058800001\t10\t北京师范大学\n"
+              "057487136814\t12\t宁波市吴家塘路88号,宁波甬兴食品实业有限公司\n"
+              "08303152069\t\t\n"
+              "abc\"\\?9\tinvalid\t\n"
+              "0202220123\tinvalid\t\n"
+              "02022201234\t7\t广州市经济技术开发区\n");
+    EXPECT_EQ(result.err, "");
+}
+
+TEST_F(BatchLookup, JsonLinesRowsAreEscapedWithNullsForNothingFound)
+{
+    const CommandResult result = Batch(kMixedInput + "\n07722684855\n", "--format jsonl");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(
+        result.out,
+        "{\"number\":\"01058800001\",\"level\":10,\"location\":\"北京师范大学\"}\n"
+        "{\"number\":\"01058800001\",\"level\":10,\"location\":\"北京师范大学\"}\n"
+        "{\"number\":\"057487136814\",\"level\":12,"
+        "\"location\":\"宁波市吴家塘路88号,宁波甬兴食品实业有限公司\"}\n"
+        "{\"number\":\"08303152069\",\"level\":null,\"location\":null}\n"
+        "{\"number\":\"abc\\\"\\\\\\t9\",\"level\":\"invalid\",\"location\":null}\n"
+        "{\"number\":\"0202220123\",\"level\":\"invalid\",\"location\":null}\n"
+        "{\"number\":\"02022201234\",\"level\":7,\"location\":\"广州市经济技术开发区\"}\n"
+        "{\"number\":\"07722684855\",\"level\":11,\"location\":\"柳州市\\\"乗\\\"\\\\工学院\"}\n");
+}
+
+TEST_F(BatchLookup, ExitStatusIsTheWorstOfItsNumbers)
+{
+    const struct {
+        std::string input;
+        int status;
+    } cases[] = {
+        {"01058800001\n02022201234\n", 0},
+        {"01058800001\n08303152069\n", 1},
+        {"0105880000\n01058800001\n", 2},
+        {"08303152069\n0105880000\n", 2},
+        {"\n \n", 0},
+        {"", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Batch(c.input).status, c.status) << c.input;
+}
+
+TEST_F(BatchLookup, GbkWritesCodePage936LocationsWithLineFeeds)
+{
+    const std::string input = "07722684855\n02022201234\n";
+    const CommandResult tsv = Batch(input, "--encoding gbk");
+    EXPECT_EQ(tsv.out,
+              "07722684855\t11\t\xC1\xF8\xD6\xDD\xCA\xD0\"\x81\x5C\"\\\xB9\xA4\xD1\xA7\xD4\xBA\n"
+              "02022201234\t7\t\xB9\xE3\xD6\xDD\xCA\xD0\xBE\xAD\xBC\xC3\xBC\xBC\xCA\xF5"
+              "\xBF\xAA\xB7\xA2\xC7\xF8\n");
+    // The second byte of 乗 (81 5C) is not a backslash to escape.
+    const CommandResult json = Batch("07722684855\n", "--encoding gbk --format jsonl");
+    EXPECT_EQ(json.out,
+              "{\"number\":\"07722684855\",\"level\":11,\"location\":"
+              "\"\xC1\xF8\xD6\xDD\xCA\xD0\\\"\x81\x5C\\\"\\\\\xB9\xA4\xD1\xA7\xD4\xBA\"}\n");
+}
+
+TEST_F(BatchLookup, ReadsStandardInputWithADashOrNoFile)
+{
+    const std::string expected = "01058800001\t10\t北京师范大学\n01058800001\t10\t北京师范大学\n";
+    for (const char* input : {"-", ""}) {
+        const CommandResult result =
+            Shell("printf '01058800001\\n' | \"$LOOKUP\" --table \"$TABLE\" --batch " +
+                  std::string(input));
+        EXPECT_EQ(result.status, 0) << input;
+        EXPECT_EQ(result.out, expected) << input;
+    }
+}
+
+TEST_F(BatchLookup, NoAutoAdjustAndTheBuiltInTableApply)
+{
+    EXPECT_EQ(Batch("01058899999\n", "--no-auto-adjust").out,
+              "01058899999\t6\t北京师范大学\n01058899999\t6\t北京师范大学\n");
+    const CommandResult builtIn =
+        Shell("printf '057487136814\\n' | \"$LOOKUP\" --batch --format jsonl");
+    EXPECT_EQ(builtIn.status, 0);
+    EXPECT_NE(builtIn.out.find("{\"number\":\"057487136814\",\"level\":12,"
+                               "\"location\":\"宁波市吴家塘路88号,浙江巨鹰集团\"}\n"),
+              std::string::npos);
+}
+
+TEST_F(BatchLookup, RefusesWhatItCannotRead)
+{
+    const std::string missing = (directory_ / "missing.txt").string();
+    const struct {
+        std::string arguments;
+        std::string err;
+    } cases[] = {
+        {"--batch " + Quoted(missing),
+         "kelvarin-lookup: cannot read " + missing + ": No such file or directory\n"},
+        {"--batch " + Quoted(directory_.string()),
+         "kelvarin-lookup: cannot read " + directory_.string() + ": Is a directory\n"},
+        {"--batch a.txt b.txt",
+         "kelvarin-lookup: --batch reads one FILE (or - for standard input), not numbers\n"},
+        {"--format jsonl 01058800001", "kelvarin-lookup: --format applies to --batch only\n"},
+        {"--batch --format csv", "kelvarin-lookup: unknown format 'csv' (use tsv or jsonl)\n"},
+    };
+    for (const auto& c : cases) {
+        const CommandResult result = Shell("\"$LOOKUP\" " + c.arguments + " </dev/null");
+        EXPECT_EQ(result.status, 2) << c.arguments;
+        EXPECT_EQ(result.err, c.err) << c.arguments;
+        EXPECT_EQ(result.out, "") << c.arguments;
+    }
+}
+
+// `script` gives the command a terminal; the captured output is what that
+// terminal received.
+TEST_F(BatchLookup, ProgressBarOnlyOnATerminalForAFileWhileTheRowsGoElsewhere)
+{
+    Write("numbers.txt", "01058800001\n08303152069\n");
+    const std::string rows =
+        "01058800001\t10\t北京师范大学\n01058800001\t10\t北京师范大学\n"
+        "08303152069\t\t\n";
+    const struct {
+        std::string command;
+        bool progress;
+    } cases[] = {
+        {"\"$LOOKUP\" --table \"$TABLE\" --batch \"$DIR/numbers.txt\" >\"$DIR/rows\"", true},
+        {"\"$LOOKUP\" --table \"$TABLE\" --batch - <\"$DIR/numbers.txt\" >\"$DIR/rows\"", true},
+        {"cat \"$DIR/numbers.txt\" | \"$LOOKUP\" --table \"$TABLE\" --batch >\"$DIR/rows\"", false},
+        {"\"$LOOKUP\" --table \"$TABLE\" --batch \"$DIR/numbers.txt\" 2>/dev/null >\"$DIR/rows\"",
+         false},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(directory_ / "rows");
+        const CommandResult terminal =
+            Shell("script -qec " + Quoted(c.command) + " /dev/null </dev/null");
+        EXPECT_EQ(terminal.status, 1) << c.command;
+        EXPECT_EQ(ReadFile(directory_ / "rows"), rows) << c.command;
+        EXPECT_EQ(terminal.out.find("numbers/s, -:-- left") != std::string::npos, c.progress)
+            << c.command;
+        EXPECT_EQ(terminal.out.find("2 numbers in ") != std::string::npos, c.progress) << c.command;
+    }
+    // With the rows on the terminal too, the bar would tangle with them.
+    const CommandResult shared = Shell(
+        "script -qec '\"$LOOKUP\" --table \"$TABLE\" --batch \"$DIR/numbers.txt\"' /dev/null "
+        "</dev/null");
+    EXPECT_NE(shared.out.find("08303152069\t\t"), std::string::npos);
+    EXPECT_EQ(shared.out.find("numbers/s"), std::string::npos);
+}
+
+}  // namespace
