@@ -1,22 +1,24 @@
 #!/usr/bin/env bash
 # Builds in Release and runs every benchmark: the Google Benchmark program
 # (lookups on the shipped table, against table size, against libphonenumber's
-# geocoder, start-up), then kelvarin-lookup --batch end to end over a million
-# numbers. Prints the tables at the end; the full output is kept in
+# geocoder, table load), then kelvarin-lookup --batch end to end over a
+# million numbers, then the desktop program's start-up in fresh processes on a
+# virtual display. Prints the tables at the end; the full output is kept in
 # build/release/bench-results/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
-kelvarin_ensure_packages cmake ninja-build g++ libicu-dev libgtest-dev libbenchmark-dev \
-  libphonenumber-dev hyperfine python3
+kelvarin_ensure_packages "${KELVARIN_PACKAGES[@]}" libphonenumber-dev hyperfine python3
 
 build=build/release
 results=$build/bench-results
 batch_numbers=1000000
+startup_runs=10
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DKELVARIN_BUILD_BENCHMARKS=ON -DKELVARIN_BUILD_GUI=OFF >/dev/null
-cmake --build "$build" --target kelvarin_bench kelvarin-benchgen kelvarin-lookup >/dev/null
+  -DKELVARIN_BUILD_BENCHMARKS=ON -DKELVARIN_BUILD_GUI=ON >/dev/null
+cmake --build "$build" --target kelvarin_bench kelvarin-benchgen kelvarin-lookup \
+  kelvarin-startup-bench >/dev/null
 mkdir -p "$results"
 
 echo "== Google Benchmark (full output: $results/benchmark.txt)"
@@ -37,6 +39,12 @@ hyperfine -N -i --warmup 2 --runs 10 --output=null --export-json "$results/batch
 rows=$({ "$lookup" --batch "$numbers" || true; } | wc -l)
 echo "   ($rows rows a run)"
 
+echo "== desktop start-up: $startup_runs fresh processes after 2 warm-up runs, on Xvfb"
+startup_json=$results/startup.jsonl
+xvfb-run -a -s "-screen 0 1280x900x24" bash -c '
+  for run in $(seq $(($2 + 2))); do "$1" 2>/dev/null | tail -n 1; done | tail -n "$2"
+' _ "$build/bench/kelvarin-startup-bench" "$startup_runs" >"$startup_json"
+
 sed -n '/^== Tables from this run/,$p' "$results/benchmark.txt"
 python3 - "$results/batch.json" "$batch_numbers" <<'PY'
 import json, sys
@@ -50,4 +58,13 @@ for run in runs:
     else:
         print(f"  --batch {run['command']:<42} {median * 1e3:8.1f} ms ({fastest * 1e3:.1f} ms)"
               f"  {count / median / 1e6:5.2f}M numbers/s ({count / fastest / 1e6:.2f}M)")
+PY
+python3 - "$startup_json" <<'PY'
+import json, statistics, sys
+runs = [json.loads(line) for line in open(sys.argv[1])]
+print(f"\nDesktop start-up before the one-second pause, {len(runs)} fresh processes:"
+      " median (min) in ms")
+for step in runs[0]:
+    times = [run[step] / 1e3 for run in runs]
+    print(f"  {step:<28} {statistics.median(times):8.2f} ({min(times):.2f})")
 PY

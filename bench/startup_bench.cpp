@@ -1,7 +1,6 @@
-// What loading the table adds to start-up. The main window's start-up (creating it,
-// which loads the table through LoadLocationTable) belongs here as well once
-// the desktop program is built with the benchmarks: register it as
-// "startup/main window" and add its row to the table below.
+// What loading the table adds to start-up, with the index embedded at build
+// time and, for comparison, built at load. The desktop program's whole
+// start-up is timed in fresh processes by kelvarin-startup-bench.
 #include "benchmarks.h"
 #include "prefix_index.h"
 #include "program_table.h"

@@ -2,11 +2,14 @@
 // and the splash window.
 #include "form_fixture.h"
 
+#include "about.h"
+#include "application.h"
 #include "desktop.h"
 #include "jpeg_picture.h"
 #include "open.h"
 #include "program_table.h"
 #include "scratch_mount.h"
+#include "startup_sequence.h"
 
 #include <QFile>
 #include <QLabel>
@@ -36,8 +39,7 @@ void WriteAll(const QString& path, const QByteArray& bytes)
 QUrl RequestedPage(QWidget* view, int timeoutMs = 10000)
 {
     auto* webView = static_cast<QWebEngineView*>(view);
-    if (!QTest::qWaitFor([webView] { return !webView->url().isEmpty(); }, timeoutMs))
-        return {};
+    if (!QTest::qWaitFor([webView] { return !webView->url().isEmpty(); }, timeoutMs)) return {};
     return webView->url();
 }
 
@@ -51,7 +53,8 @@ TEST_F(Startup, FreshDirectoryGetsTheSettingsFileAndTheStartPageIsRequested)
 
 TEST_F(Startup, OtherSectionsAndKeysStayAsTheyWere)
 {
-    WriteAll(SettingsPath(), "; kept\r\n[main]\r\nkey=1\r\n\r\n[SoftInfo]\r\nver=100\r\nname=x\r\n");
+    WriteAll(SettingsPath(),
+             "; kept\r\n[main]\r\nkey=1\r\n\r\n[SoftInfo]\r\nver=100\r\nname=x\r\n");
     CreateForm();
     EXPECT_EQ(ReadAll(SettingsPath()),
               QByteArray("; kept\r\n[main]\r\nkey=1\r\n\r\n[SoftInfo]\r\nver=220\r\nname=x\r\n"));
@@ -61,7 +64,8 @@ TEST_F(Startup, ReadOnlyDirectoryShowsTheWriteErrorAndSkipsTheStartPage)
 {
     const ScratchMount readOnly = ScratchMount::ReadOnly(executableDirectory_.path());
     if (!readOnly.Mounted())
-        GTEST_SKIP() << "cannot make a read-only directory here: " << readOnly.Failure().toStdString();
+        GTEST_SKIP() << "cannot make a read-only directory here: "
+                     << readOnly.Failure().toStdString();
     desktop_.QueueMessageBoxAnswer(platform::kAnswerOk);
     CreateForm();
     ASSERT_EQ(desktop_.MessageBoxes().size(), 1u);
@@ -73,6 +77,22 @@ TEST_F(Startup, ReadOnlyDirectoryShowsTheWriteErrorAndSkipsTheStartPage)
     EXPECT_TRUE(RequestedPage(WebView(), 2000).isEmpty());
     EXPECT_TRUE(form_->isVisible());
     EXPECT_FALSE(QFile::exists(SettingsPath()));
+}
+
+TEST_F(Startup, SplashStaysUpWhileTheMainWindowAndTheHiddenAboutBoxAreBuilt)
+{
+    auto& application = *platform::Application::Instance();
+    const std::unique_ptr<TForm2> splash = ShowSplash(application);
+    ASSERT_TRUE(splash->isVisible());
+
+    const MainWindows windows = CreateMainWindows(application);
+    EXPECT_TRUE(splash->isVisible());
+    EXPECT_EQ(application.MainForm(), windows.mainForm.get());
+    EXPECT_FALSE(windows.mainForm->isVisible());
+    EXPECT_FALSE(windows.aboutBox->isVisible());
+    EXPECT_EQ(AboutBox(), windows.aboutBox.get());
+    EXPECT_EQ(ReadAll(SettingsPath()), QByteArray("[softinfo]\r\nver=220\r\n"));
+    SetAboutBox(nullptr);
 }
 
 TEST(SplashWindow, ShowsThePictureAndTheVersionLabel)

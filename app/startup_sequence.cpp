@@ -1,0 +1,34 @@
+#include "startup_sequence.h"
+
+#include "application.h"
+
+#include <QIcon>
+
+namespace kelvarin {
+
+void NameApplication(platform::Application& application)
+{
+    application.SetTitle(QStringLiteral("Orvane - Kelvarin"));
+    application.setWindowIcon(QIcon(QStringLiteral(":/kelvarin/app-icon.png")));
+}
+
+std::unique_ptr<TForm2> ShowSplash(platform::Application& application)
+{
+    auto splash = std::make_unique<TForm2>();
+    splash->show();
+    splash->repaint();
+    application.processEvents(QEventLoop::ExcludeUserInputEvents);
+    return splash;
+}
+
+MainWindows CreateMainWindows(platform::Application& application)
+{
+    MainWindows windows;
+    windows.mainForm = std::make_unique<TForm1>();
+    application.SetMainForm(windows.mainForm.get());
+    windows.aboutBox = std::make_unique<TAboutBox>(windows.mainForm.get());
+    SetAboutBox(windows.aboutBox.get());
+    return windows;
+}
+
+}  // namespace kelvarin

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Unit1.h"
+#include "about.h"
+#include "open.h"
+
+#include <memory>
+
+namespace kelvarin {
+
+namespace platform {
+class Application;
+}
+
+// The windows start-up builds while the splash window is up.
+struct MainWindows {
+    std::unique_ptr<TForm1> mainForm;
+    std::unique_ptr<TAboutBox> aboutBox;
+};
+
+// Start-up is split into its steps so that the program block and the start-up
+// benchmark run the very same code.
+
+// Gives the application its title and icon.
+void NameApplication(platform::Application& application);
+
+// Shows the splash window and paints it before any event loop runs.
+std::unique_ptr<TForm2> ShowSplash(platform::Application& application);
+
+// Creates the main window (which loads the table, writes the settings file and
+// requests the start page) and the hidden about box.
+MainWindows CreateMainWindows(platform::Application& application);
+
+}  // namespace kelvarin
