@@ -18,7 +18,7 @@ startup_runs=10
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DKELVARIN_BUILD_BENCHMARKS=ON -DKELVARIN_BUILD_GUI=ON >/dev/null
 cmake --build "$build" --target kelvarin_bench kelvarin-benchgen kelvarin-lookup \
-  kelvarin-startup-bench >/dev/null
+  kelvarin-startup-bench
 mkdir -p "$results"
 
 echo "== Google Benchmark (full output: $results/benchmark.txt)"
