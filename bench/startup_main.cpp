@@ -39,15 +39,20 @@ int main(int argc, char** argv)
     const auto splashShown = Clock::now();
     const kelvarin::MainWindows windows = kelvarin::CreateMainWindows(application);
     const auto windowsBuilt = Clock::now();
+    // Built again with the web engine already running, the windows cost only
+    // what is ours: widgets, table, settings file, the request for the page.
+    const kelvarin::MainWindows again = kelvarin::CreateMainWindows(application);
+    const auto builtAgain = Clock::now();
 
     const long long applicationUs = MicrosecondsBetween(start, applicationReady);
     const long long splashUs = MicrosecondsBetween(splashStart, splashShown);
     const long long windowsUs = MicrosecondsBetween(splashShown, windowsBuilt);
     std::printf(
         "{\"application\": %lld, \"table load\": %lld, \"splash\": %lld, "
-        "\"main window and about box\": %lld, \"total before the pause\": %lld}\n",
+        "\"main window and about box\": %lld, \"total before the pause\": %lld, "
+        "\"windows again, engine running\": %lld}\n",
         applicationUs, MicrosecondsBetween(applicationReady, tableLoaded), splashUs, windowsUs,
-        applicationUs + splashUs + windowsUs);
+        applicationUs + splashUs + windowsUs, MicrosecondsBetween(windowsBuilt, builtAgain));
     kelvarin::SetAboutBox(nullptr);
     return 0;
 }
