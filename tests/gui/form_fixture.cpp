@@ -13,10 +13,7 @@
 
 namespace kelvarin::testing {
 
-FormTest::FormTest()
-{
-    platform::OverrideExecutableDirectory(executableDirectory_.path());
-}
+FormTest::FormTest() { platform::OverrideExecutableDirectory(executableDirectory_.path()); }
 
 FormTest::~FormTest()
 {
@@ -44,10 +41,7 @@ QAction* FormTest::Action(const char* name) const
     return form_->findChild<QAction*>(QString::fromLatin1(name));
 }
 
-QToolButton* FormTest::Button(const char* name) const
-{
-    return form_->ToolButtonFor(Action(name));
-}
+QToolButton* FormTest::Button(const char* name) const { return form_->ToolButtonFor(Action(name)); }
 
 QLineEdit* FormTest::NumberBox() const
 {
@@ -68,6 +62,16 @@ void FormTest::RunLookup(const QString& number)
 {
     NumberBox()->setText(number);
     QTest::mouseClick(Button("ToolButton1"), Qt::LeftButton);
+}
+
+void Type(QWidget* widget, const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text.at(i).isHighSurrogate() ? 2 : 1;
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text.mid(i, length),
+                            Qt::NoModifier);
+        i += length - 1;
+    }
 }
 
 }  // namespace kelvarin::testing

@@ -50,18 +50,6 @@ QStringList EntriesOf(const QString& directory)
     return QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
-// Types `text` into `widget` one character at a time, as a keyboard layout
-// that has each character would: QTest::keyClicks takes Latin-1 only.
-void Type(QWidget* widget, const QString& text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype length = text.at(i).isHighSurrogate() ? 2 : 1;
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text.mid(i, length),
-                            Qt::NoModifier);
-        i += length - 1;
-    }
-}
-
 platform::MessageBoxRequest DefaultErrorBox(const QString& text)
 {
     return {text, QStringLiteral("Orvane - Kelvarin"), platform::MessageButtons::OkWithErrorIcon};
@@ -147,11 +135,9 @@ TEST_F(ResultsLog, SaveCreatesOrReplacesTheFileWithoutAsking)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = PathOf(QString::fromLatin1(c.name) + QStringLiteral(".txt"));
-        if (c.existing)
-            WriteAll(path, *c.existing);
+        if (c.existing) WriteAll(path, *c.existing);
         ResultsView()->clear();
-        if (!c.lookup.isEmpty())
-            RunLookup(c.lookup);
+        if (!c.lookup.isEmpty()) RunLookup(c.lookup);
         SaveAs(path);
         EXPECT_TRUE(QFile::exists(path));
         EXPECT_EQ(ReadAll(path), c.expected);

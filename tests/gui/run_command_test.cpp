@@ -4,9 +4,12 @@
 #include "desktop.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QToolButton>
 
 namespace kelvarin::testing {
 namespace {
@@ -27,7 +30,8 @@ TEST_F(RunCommand, AppendsTheBlockAndShowsThePrecision)
     EXPECT_EQ(ResultsView()->toPlainText(), kBeijingNormalUniversity);
     EXPECT_EQ(form_->StatusPanelText(1), QStringLiteral("当前搜索精度：高"));
     EXPECT_FALSE(runEnabledWhileAppending.empty());
-    EXPECT_EQ(std::count(runEnabledWhileAppending.begin(), runEnabledWhileAppending.end(), true), 0);
+    EXPECT_EQ(std::count(runEnabledWhileAppending.begin(), runEnabledWhileAppending.end(), true),
+              0);
     EXPECT_TRUE(Action("ToolButton1")->isEnabled());
 
     RunLookup(QStringLiteral("01058800001"));
@@ -39,8 +43,9 @@ TEST_F(RunCommand, AutoAdjustOffSearchesSixDigitsOnly)
     CreateForm();
     Action("N10")->trigger();
     RunLookup(QStringLiteral("01058899999"));
-    EXPECT_EQ(ResultsView()->toPlainText(),
-              QStringLiteral("\n您所查的号码是：01058899999\n\n北京市\n北京师范大学\n北京师范大学\n"));
+    EXPECT_EQ(
+        ResultsView()->toPlainText(),
+        QStringLiteral("\n您所查的号码是：01058899999\n\n北京市\n北京师范大学\n北京师范大学\n"));
     EXPECT_EQ(form_->StatusPanelText(1), QStringLiteral("当前搜索精度：低"));
 }
 
@@ -58,15 +63,16 @@ TEST_F(RunCommand, LinesJoinNeitherTheUsersUnfinishedLine)
     CreateForm();
     ResultsView()->setPlainText(QStringLiteral("我的笔记"));
     RunLookup(QStringLiteral("01058800001"));
-    EXPECT_EQ(ResultsView()->toPlainText(), QStringLiteral("我的笔记\n") + kBeijingNormalUniversity);
+    EXPECT_EQ(ResultsView()->toPlainText(),
+              QStringLiteral("我的笔记\n") + kBeijingNormalUniversity);
 }
 
 TEST_F(RunCommand, RefusesABadNumberWithTheMessageAndFocusInTheEntryBox)
 {
     const QString cases[] = {
-        QStringLiteral("0105880000"),     QString(),
-        QStringLiteral("0105880 001"),    QStringLiteral("01058800001a"),
-        QStringLiteral("在此输入号码"),   QStringLiteral("０１０５８８００００１"),
+        QStringLiteral("0105880000"),    QString(),
+        QStringLiteral("0105880 001"),   QStringLiteral("01058800001a"),
+        QStringLiteral("在此输入号码"),  QStringLiteral("０１０５８８００００１"),
         QStringLiteral("+861058800001"),
     };
     CreateForm();
@@ -83,10 +89,75 @@ TEST_F(RunCommand, RefusesABadNumberWithTheMessageAndFocusInTheEntryBox)
         EXPECT_EQ(QApplication::focusWidget(), NumberBox()) << text.toStdString();
         EXPECT_EQ(NumberBox()->selectedText(), NumberBox()->text()) << text.toStdString();
         EXPECT_EQ(ResultsView()->toPlainText(), QString()) << text.toStdString();
-        EXPECT_EQ(form_->StatusPanelText(1), QStringLiteral("当前搜索精度：低")) << text.toStdString();
+        EXPECT_EQ(form_->StatusPanelText(1), QStringLiteral("当前搜索精度：低"))
+            << text.toStdString();
         EXPECT_TRUE(Action("ToolButton1")->isEnabled());
     }
     EXPECT_EQ(desktop_.MessageBoxes().size(), std::size(cases));
+}
+
+// How a case puts its text into the entry box before Run is clicked.
+enum class Entry { Untouched, Typed, Pasted, Emptied };
+
+// Replaces the box's whole text the way a person would.
+void Enter(QLineEdit* box, Entry entry, const QString& text)
+{
+    if (entry == Entry::Untouched) return;
+    box->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    if (entry == Entry::Typed) Type(box, text);
+    if (entry == Entry::Emptied) QTest::keyClick(box, Qt::Key_Delete);
+    if (entry == Entry::Pasted) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    }
+}
+
+// What the keyboard and the clipboard deliver, not text set by the program:
+// the box's own length limit and its handling of line breaks take part.
+TEST_F(RunCommand, RefusesHostileTextTypedOrPastedAndKeepsIt)
+{
+    const struct {
+        const char* name;
+        Entry entry;
+        QString text;
+        QString boxText;  // what the box holds when Run is clicked
+    } cases[] = {
+        {"initial hint text", Entry::Untouched, {}, QStringLiteral("在此输入号码")},
+        {"full-width digits", Entry::Typed, QStringLiteral("０１０５８８０００００"),
+         QStringLiteral("０１０５８８０００００")},
+        {"Arabic-Indic digits", Entry::Typed, QStringLiteral("٠١٠٥٨٨٠٠٠٠١"),
+         QStringLiteral("٠١٠٥٨٨٠٠٠٠١")},
+        {"11 digits with a space", Entry::Typed, QStringLiteral("010 58800001"),
+         QStringLiteral("010 58800001")},
+        {"pasted with a closing line break", Entry::Pasted, QStringLiteral("01058800001\n"),
+         QStringLiteral("01058800001\n")},
+        {"pasted with CR LF", Entry::Pasted, QStringLiteral("01058800001\r\n"),
+         QStringLiteral("01058800001\r")},
+        {"pasted over two lines", Entry::Pasted, QStringLiteral("010\n58800001"),
+         QStringLiteral("010\n58800001")},
+        {"box emptied", Entry::Emptied, {}, QString()},
+    };
+    CreateForm();
+    const platform::MessageBoxRequest inputError{
+        QStringLiteral("请正确输入您要查找号码，区号加电话号码（如：010543216789）"),
+        QStringLiteral("输入错误"), platform::MessageButtons::OkWithErrorIcon};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Enter(NumberBox(), c.entry, c.text);
+        ASSERT_EQ(NumberBox()->text(), c.boxText);
+        const std::size_t boxesBefore = desktop_.MessageBoxes().size();
+        desktop_.QueueMessageBoxAnswer(platform::kAnswerOk);
+        QTest::mouseClick(Button("ToolButton1"), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(desktop_.MessageBoxes().size(), boxesBefore + 1);
+        EXPECT_EQ(desktop_.MessageBoxes().back(), inputError);
+        EXPECT_EQ(QApplication::focusWidget(), NumberBox());
+        EXPECT_EQ(NumberBox()->text(), c.boxText);
+        EXPECT_EQ(ResultsView()->toPlainText(), QString());
+        EXPECT_EQ(form_->StatusPanelText(1), QStringLiteral("当前搜索精度：低"));
+        EXPECT_TRUE(Action("ToolButton1")->isEnabled());
+    }
 }
 
 }  // namespace
