@@ -8,10 +8,13 @@
 #include "program_table.h"
 #include "scratch_mount.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QTest>
 #include <QWebEngineView>
+
+#include <functional>
 
 namespace kelvarin::testing {
 namespace {
@@ -36,8 +39,7 @@ void WriteAll(const QString& path, const QByteArray& bytes)
 QUrl RequestedPage(QWidget* view, int timeoutMs = 10000)
 {
     auto* webView = static_cast<QWebEngineView*>(view);
-    if (!QTest::qWaitFor([webView] { return !webView->url().isEmpty(); }, timeoutMs))
-        return {};
+    if (!QTest::qWaitFor([webView] { return !webView->url().isEmpty(); }, timeoutMs)) return {};
     return webView->url();
 }
 
@@ -51,7 +53,8 @@ TEST_F(Startup, FreshDirectoryGetsTheSettingsFileAndTheStartPageIsRequested)
 
 TEST_F(Startup, OtherSectionsAndKeysStayAsTheyWere)
 {
-    WriteAll(SettingsPath(), "; kept\r\n[main]\r\nkey=1\r\n\r\n[SoftInfo]\r\nver=100\r\nname=x\r\n");
+    WriteAll(SettingsPath(),
+             "; kept\r\n[main]\r\nkey=1\r\n\r\n[SoftInfo]\r\nver=100\r\nname=x\r\n");
     CreateForm();
     EXPECT_EQ(ReadAll(SettingsPath()),
               QByteArray("; kept\r\n[main]\r\nkey=1\r\n\r\n[SoftInfo]\r\nver=220\r\nname=x\r\n"));
@@ -61,7 +64,8 @@ TEST_F(Startup, ReadOnlyDirectoryShowsTheWriteErrorAndSkipsTheStartPage)
 {
     const ScratchMount readOnly = ScratchMount::ReadOnly(executableDirectory_.path());
     if (!readOnly.Mounted())
-        GTEST_SKIP() << "cannot make a read-only directory here: " << readOnly.Failure().toStdString();
+        GTEST_SKIP() << "cannot make a read-only directory here: "
+                     << readOnly.Failure().toStdString();
     desktop_.QueueMessageBoxAnswer(platform::kAnswerOk);
     CreateForm();
     ASSERT_EQ(desktop_.MessageBoxes().size(), 1u);
@@ -73,6 +77,52 @@ TEST_F(Startup, ReadOnlyDirectoryShowsTheWriteErrorAndSkipsTheStartPage)
     EXPECT_TRUE(RequestedPage(WebView(), 2000).isEmpty());
     EXPECT_TRUE(form_->isVisible());
     EXPECT_FALSE(QFile::exists(SettingsPath()));
+}
+
+// Root writes through permission bits; the platform refuses a read-only
+// file to everyone, so these fail for root too.
+TEST_F(Startup, UnwritableSettingsFileShowsTheWriteErrorAndKeepsWhatWasThere)
+{
+    const QByteArray kept = "\xEF\xBB\xBF[softinfo]\r\nver=100\r\n";
+    const QString inFolder = SettingsPath() + QStringLiteral("/inside");
+    const struct {
+        const char* name;
+        QString keptFile;  // where `kept` lies
+        std::function<void()> prepare;
+    } cases[] = {
+        {"user.ini is a folder", inFolder,
+         [&] {
+             ASSERT_TRUE(QDir().mkpath(SettingsPath()));
+             WriteAll(inFolder, kept);
+         }},
+        {"user.ini is read-only", SettingsPath(),
+         [&] {
+             WriteAll(SettingsPath(), kept);
+             ASSERT_TRUE(QFile::setPermissions(SettingsPath(), QFile::ReadOwner));
+         }},
+    };
+    const platform::MessageBoxRequest expected{
+        QStringLiteral("Unable to write to ") + SettingsPath() + QStringLiteral("."),
+        QStringLiteral("Orvane - Kelvarin"), platform::MessageButtons::OkWithErrorIcon};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare();
+        const QStringList entriesBefore = QDir(executableDirectory_.path()).entryList();
+        const std::size_t boxesBefore = desktop_.MessageBoxes().size();
+        desktop_.QueueMessageBoxAnswer(platform::kAnswerOk);
+        CreateForm();
+        ASSERT_EQ(desktop_.MessageBoxes().size(), boxesBefore + 1);
+        EXPECT_EQ(desktop_.MessageBoxes().back(), expected);
+        EXPECT_NE(ProgramLocationTable(), nullptr);
+        EXPECT_TRUE(RequestedPage(WebView(), 2000).isEmpty());
+        EXPECT_TRUE(form_->isVisible());
+        EXPECT_EQ(ReadAll(c.keptFile), kept);
+        EXPECT_EQ(QDir(executableDirectory_.path()).entryList(), entriesBefore);
+
+        form_.reset();
+        ReleaseLocationTable();
+        ASSERT_TRUE(QDir(SettingsPath()).removeRecursively() || QFile::remove(SettingsPath()));
+    }
 }
 
 TEST(SplashWindow, ShowsThePictureAndTheVersionLabel)
