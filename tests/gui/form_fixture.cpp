@@ -13,7 +13,10 @@
 
 namespace kelvarin::testing {
 
-FormTest::FormTest() { platform::OverrideExecutableDirectory(executableDirectory_.path()); }
+FormTest::FormTest()
+{
+    platform::OverrideExecutableDirectory(executableDirectory_.path());
+}
 
 FormTest::~FormTest()
 {
@@ -41,7 +44,10 @@ QAction* FormTest::Action(const char* name) const
     return form_->findChild<QAction*>(QString::fromLatin1(name));
 }
 
-QToolButton* FormTest::Button(const char* name) const { return form_->ToolButtonFor(Action(name)); }
+QToolButton* FormTest::Button(const char* name) const
+{
+    return form_->ToolButtonFor(Action(name));
+}
 
 QLineEdit* FormTest::NumberBox() const
 {

@@ -136,9 +136,11 @@ TEST_F(ResultsLog, SaveCreatesOrReplacesTheFileWithoutAsking)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = PathOf(QString::fromLatin1(c.name) + QStringLiteral(".txt"));
-        if (c.existing) WriteAll(path, *c.existing);
+        if (c.existing)
+            WriteAll(path, *c.existing);
         ResultsView()->clear();
-        if (!c.lookup.isEmpty()) RunLookup(c.lookup);
+        if (!c.lookup.isEmpty())
+            RunLookup(c.lookup);
         SaveAs(path);
         EXPECT_TRUE(QFile::exists(path));
         EXPECT_EQ(ReadAll(path), c.expected);
@@ -288,7 +290,8 @@ TEST_F(ResultsLog, SaveWritesOrRefusesWhateverNameTheDialogReturns)
         SCOPED_TRACE(c.name);
         const QStringList entriesBefore = EntriesOf(folder_.path());
         const std::size_t boxesBefore = desktop_.MessageBoxes().size();
-        if (!c.error.isEmpty()) desktop_.QueueMessageBoxAnswer(platform::kAnswerOk);
+        if (!c.error.isEmpty())
+            desktop_.QueueMessageBoxAnswer(platform::kAnswerOk);
         SaveAs(c.path);
         if (c.error.isEmpty()) {
             EXPECT_EQ(desktop_.MessageBoxes().size(), boxesBefore);

@@ -39,7 +39,8 @@ void WriteAll(const QString& path, const QByteArray& bytes)
 QUrl RequestedPage(QWidget* view, int timeoutMs = 10000)
 {
     auto* webView = static_cast<QWebEngineView*>(view);
-    if (!QTest::qWaitFor([webView] { return !webView->url().isEmpty(); }, timeoutMs)) return {};
+    if (!QTest::qWaitFor([webView] { return !webView->url().isEmpty(); }, timeoutMs))
+        return {};
     return webView->url();
 }
 
@@ -53,8 +54,7 @@ TEST_F(Startup, FreshDirectoryGetsTheSettingsFileAndTheStartPageIsRequested)
 
 TEST_F(Startup, OtherSectionsAndKeysStayAsTheyWere)
 {
-    WriteAll(SettingsPath(),
-             "; kept\r\n[main]\r\nkey=1\r\n\r\n[SoftInfo]\r\nver=100\r\nname=x\r\n");
+    WriteAll(SettingsPath(), "; kept\r\n[main]\r\nkey=1\r\n\r\n[SoftInfo]\r\nver=100\r\nname=x\r\n");
     CreateForm();
     EXPECT_EQ(ReadAll(SettingsPath()),
               QByteArray("; kept\r\n[main]\r\nkey=1\r\n\r\n[SoftInfo]\r\nver=220\r\nname=x\r\n"));
@@ -64,8 +64,7 @@ TEST_F(Startup, ReadOnlyDirectoryShowsTheWriteErrorAndSkipsTheStartPage)
 {
     const ScratchMount readOnly = ScratchMount::ReadOnly(executableDirectory_.path());
     if (!readOnly.Mounted())
-        GTEST_SKIP() << "cannot make a read-only directory here: "
-                     << readOnly.Failure().toStdString();
+        GTEST_SKIP() << "cannot make a read-only directory here: " << readOnly.Failure().toStdString();
     desktop_.QueueMessageBoxAnswer(platform::kAnswerOk);
     CreateForm();
     ASSERT_EQ(desktop_.MessageBoxes().size(), 1u);
