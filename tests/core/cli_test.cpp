@@ -28,8 +28,8 @@ protected:
     void SetUp() override
     {
         directory_ = std::filesystem::temp_directory_path() /
-                     ("kelvarin-cli-" +
-                      std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                     ("kelvarin-cli-" + std::string(::testing::UnitTest::GetInstance()
+                                                        ->current_test_info()->name()));
         std::filesystem::create_directories(directory_);
     }
     void TearDown() override { std::filesystem::remove_all(directory_); }
@@ -128,16 +128,10 @@ TEST_F(LookupProgram, RefusesATableFileItCannotUseNamingIt)
     const std::string folder = directory_.string();
     const std::string empty = WriteTable("", "empty.txt");
     const std::string blank = WriteTable("\r\n\n\r\n", "blank.txt");
-    const std::string executable = WriteTable(std::string("\x7F"
-                                                          "ELF\x02\x01\x01\0\0\0",
-                                                          12),
-                                              "program.bin");
+    const std::string executable =
+        WriteTable(std::string("\x7F\x45LF\x02\x01\x01\0\0\0", 10), "program.bin");
     const std::string picture = WriteTable("\x89PNG\r\n\x1A\n", "picture.png");
-    const std::string utf16 = WriteTable(std::string("\xFF\xFE"
-                                                     "0\0"
-                                                     "1\0",
-                                                     6),
-                                         "utf16.txt");
+    const std::string utf16 = WriteTable(std::string("\xFF\xFE\x30\0\x31\0", 6), "utf16.txt");
     const struct {
         std::string table;
         std::string err;
@@ -160,7 +154,8 @@ TEST_F(LookupProgram, RefusesATableFileItCannotUseNamingIt)
 TEST_F(LookupProgram, TableWithByteOrderMarkAndCrLfAnswersAsAPlainOne)
 {
     std::string crLf;
-    for (const char c : kFiveLines) crLf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    for (const char c : kFiveLines)
+        crLf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     const std::string marked = WriteTable("\xEF\xBB\xBF" + crLf, "marked.txt");
     const std::string plain = WriteTable(kFiveLines, "plain.txt");
     for (const std::string number : {"01058800001", "05748713681", "02022201234"}) {

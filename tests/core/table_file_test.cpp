@@ -28,8 +28,8 @@ TEST(TableFile, RefusesABadLineNamingFileLineAndColumn)
         {"0101,a\n\n0103,\xF0\x9F\x98\x80\n", "t.txt:3:6: holds a character that code page 936 cannot encode"},
         {std::string("0101,a\0b\n", 9), "t.txt:1:7: holds a control character"},
         {"0101,a\rb\n", "t.txt:1:7: holds a control character"},
-        {std::string("\xFF\xFE" "0\0" "1\0", 6), "t.txt:1:1: is UTF-16 text, not UTF-8"},
-        {std::string("\xFE\xFF\0" "0\0" "1", 6), "t.txt:1:1: is UTF-16 text, not UTF-8"},
+        {std::string("\xFF\xFE\x30\0\x31\0", 6), "t.txt:1:1: is UTF-16 text, not UTF-8"},
+        {std::string("\xFE\xFF\0\x30\0\x31", 6), "t.txt:1:1: is UTF-16 text, not UTF-8"},
     };
     for (const auto& c : cases) {
         try {
