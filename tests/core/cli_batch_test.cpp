@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -33,7 +34,7 @@ protected:
     void SetUp() override
     {
         directory_ = std::filesystem::temp_directory_path() /
-                     ("kelvarin-batch-" +
+                     ("kelvarin-batch-" + std::to_string(::getpid()) + "-" +
                       std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(directory_);
         table_ = Write("table.txt", kTable);

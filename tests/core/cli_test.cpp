@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -27,9 +28,11 @@ class LookupProgram : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Another checkout's suite may run at the same time: the process id
+        // keeps their folders apart.
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         directory_ = std::filesystem::temp_directory_path() /
-                     ("kelvarin-cli-" + std::string(::testing::UnitTest::GetInstance()
-                                                        ->current_test_info()->name()));
+                     ("kelvarin-cli-" + std::to_string(::getpid()) + "-" + name);
         std::filesystem::create_directories(directory_);
     }
     void TearDown() override { std::filesystem::remove_all(directory_); }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -46,7 +48,7 @@ protected:
     void SetUp() override
     {
         directory_ = std::filesystem::temp_directory_path() /
-                     ("kelvarin-table-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                     ("kelvarin-table-" + std::to_string(::getpid()) + "-" +
                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(directory_);
     }
