@@ -36,7 +36,7 @@ const char* const kHelpText =
     "                     nothing was found, level \"invalid\" for an invalid number\n"
     "\n"
     "Exit status: 0 when every number was found, 1 when a number found nothing,\n"
-    "2 when a number was invalid or the table could not be read.\n";
+    "2 when a number was invalid or the table could not be read or held no entry.\n";
 
 namespace {
 

@@ -7,11 +7,14 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace kelvarin {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// What a UTF-16 file begins with, either byte order.
+constexpr std::string_view kUtf16Marks[] = {"\xFF\xFE", "\xFE\xFF"};
 
 [[noreturn]] void RefuseLine(const std::string& sourceName, std::size_t lineNumber,
                              std::size_t offset, const std::string& reason)
@@ -62,6 +65,10 @@ std::string ReadWholeFile(const std::string& path)
 
 std::vector<std::string> ParseTableText(std::string_view utf8Text, const std::string& sourceName)
 {
+    // Said plainly: line by line it would be refused for a NUL byte.
+    for (const std::string_view mark : kUtf16Marks)
+        if (utf8Text.substr(0, mark.size()) == mark)
+            RefuseLine(sourceName, 1, 0, "is UTF-16 text, not UTF-8");
     if (utf8Text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
         utf8Text.remove_prefix(kByteOrderMark.size());
     std::vector<std::string> lines;
@@ -81,7 +88,12 @@ std::vector<std::string> ParseTableText(std::string_view utf8Text, const std::st
 
 LocationTable ReadLocationTableFile(const std::string& path)
 {
-    return LocationTable::FromLines(ParseTableText(ReadWholeFile(path), path));
+    std::vector<std::string> lines = ParseTableText(ReadWholeFile(path), path);
+    // An empty file is a table that went wrong, not one that knows no
+    // number: answering "not found" for every number would hide that.
+    if (lines.empty())
+        throw TableFileError("table " + path + " holds no entries");
+    return LocationTable::FromLines(std::move(lines));
 }
 
 }  // namespace kelvarin

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -33,7 +34,7 @@ protected:
     void SetUp() override
     {
         directory_ = std::filesystem::temp_directory_path() /
-                     ("kelvarin-batch-" +
+                     ("kelvarin-batch-" + std::to_string(::getpid()) + "-" +
                       std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(directory_);
         table_ = Write("table.txt", kTable);
@@ -113,6 +114,26 @@ TEST_F(BatchLookup, JsonLinesRowsAreEscapedWithNullsForNothingFound)
         "{\"number\":\"07722684855\",\"level\":11,\"location\":\"柳州市\\\"乗\\\"\\\\工学院\"}\n");
 }
 
+// Spaces inside a number, a country code or dashes are not trimmed away:
+// such a row is invalid, as the desktop program would refuse the number.
+TEST_F(BatchLookup, RowsWithCountryCodeSpacesDashesOrOtherDigitsAreInvalid)
+{
+    const CommandResult result = Batch(
+        "\xEF\xBB\xBF" "01058800001\r\n+8601058800001\r\n010 58800001\r\n010-58800001\r\n"
+        "０１０５８８０００００\r\n٠١٠٥٨٨٠٠٠٠١\r\n02022201234\r\n");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out,
+              "01058800001\t10\t北京师范大学\n"
+              "01058800001\t10\t北京师范大学\n"
+              "+8601058800001\tinvalid\t\n"
+              "010 58800001\tinvalid\t\n"
+              "010-58800001\tinvalid\t\n"
+              "０１０５８８０００００\tinvalid\t\n"
+              "٠١٠٥٨٨٠٠٠٠١\tinvalid\t\n"
+              "02022201234\t7\t广州市经济技术开发区\n");
+    EXPECT_EQ(result.err, "");
+}
+
 TEST_F(BatchLookup, ExitStatusIsTheWorstOfItsNumbers)
 {
     const struct {
@@ -172,10 +193,13 @@ TEST_F(BatchLookup, NoAutoAdjustAndTheBuiltInTableApply)
 TEST_F(BatchLookup, RefusesWhatItCannotRead)
 {
     const std::string missing = (directory_ / "missing.txt").string();
+    const std::string emptyTable = Write("empty.txt", "");
     const struct {
         std::string arguments;
         std::string err;
     } cases[] = {
+        {"--table " + Quoted(emptyTable) + " --batch",
+         "kelvarin-lookup: table " + emptyTable + " holds no entries\n"},
         {"--batch " + Quoted(missing),
          "kelvarin-lookup: cannot read " + missing + ": No such file or directory\n"},
         {"--batch " + Quoted(directory_.string()),

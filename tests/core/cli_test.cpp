@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -26,9 +28,11 @@ class LookupProgram : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Another checkout's suite may run at the same time: the process id
+        // keeps their folders apart.
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         directory_ = std::filesystem::temp_directory_path() /
-                     ("kelvarin-cli-" + std::string(::testing::UnitTest::GetInstance()
-                                                        ->current_test_info()->name()));
+                     ("kelvarin-cli-" + std::to_string(::getpid()) + "-" + name);
         std::filesystem::create_directories(directory_);
     }
     void TearDown() override { std::filesystem::remove_all(directory_); }
@@ -44,9 +48,9 @@ protected:
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(outPath), ReadFile(errPath)};
     }
 
-    std::string WriteTable(const std::string& contents) const
+    std::string WriteTable(const std::string& contents, const std::string& name = "table.txt") const
     {
-        const auto path = directory_ / "table.txt";
+        const auto path = directory_ / name;
         std::ofstream(path, std::ios::binary) << contents;
         return path.string();
     }
@@ -120,6 +124,86 @@ TEST_F(LookupProgram, BuiltInTableAnswersWithoutATableFile)
     const CommandResult result = Run("--caption 01058800001");
     EXPECT_EQ(result.status, 0);
     EXPECT_NE(result.out.find("北京师范大学\n北京师范大学\n当前搜索精度：高\n"), std::string::npos);
+}
+
+TEST_F(LookupProgram, RefusesATableFileItCannotUseNamingIt)
+{
+    const std::string folder = directory_.string();
+    const std::string empty = WriteTable("", "empty.txt");
+    const std::string blank = WriteTable("\r\n\n\r\n", "blank.txt");
+    const std::string executable =
+        WriteTable(std::string("\x7F\x45LF\x02\x01\x01\0\0\0", 10), "program.bin");
+    const std::string picture = WriteTable("\x89PNG\r\n\x1A\n", "picture.png");
+    const std::string utf16 = WriteTable(std::string("\xFF\xFE\x30\0\x31\0", 6), "utf16.txt");
+    const struct {
+        std::string table;
+        std::string err;
+    } cases[] = {
+        {folder, "cannot read table " + folder + ": Is a directory"},
+        {empty, "table " + empty + " holds no entries"},
+        {blank, "table " + blank + " holds no entries"},
+        {executable, executable + ":1:1: holds a control character"},
+        {picture, picture + ":1:1: not valid UTF-8"},
+        {utf16, utf16 + ":1:1: is UTF-16 text, not UTF-8"},
+    };
+    for (const auto& c : cases) {
+        const CommandResult result = Run("--table '" + c.table + "' 01058800001");
+        EXPECT_EQ(result.status, 2) << c.table;
+        EXPECT_EQ(result.out, "") << c.table;
+        EXPECT_EQ(result.err, "kelvarin-lookup: " + c.err + "\n") << c.table;
+    }
+}
+
+TEST_F(LookupProgram, TableWithByteOrderMarkAndCrLfAnswersAsAPlainOne)
+{
+    std::string crLf;
+    for (const char c : kFiveLines)
+        crLf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const std::string marked = WriteTable("\xEF\xBB\xBF" + crLf, "marked.txt");
+    const std::string plain = WriteTable(kFiveLines, "plain.txt");
+    for (const std::string number : {"01058800001", "05748713681", "02022201234"}) {
+        const CommandResult result = Run("--caption --table '" + marked + "' " + number);
+        EXPECT_EQ(result.status, 0) << number;
+        EXPECT_EQ(result.out, Run("--caption --table '" + plain + "' " + number).out) << number;
+        EXPECT_EQ(result.err, "") << number;
+    }
+}
+
+// The whole file is read, checked and sorted before the first lookup.
+TEST_F(LookupProgram, MillionLineTableFindsItsFirstAndLastLines)
+{
+    constexpr int kLines = 1000000;
+    std::ostringstream table;
+    char key[16];
+    for (int i = 0; i < kLines; ++i) {
+        std::snprintf(key, sizeof key, "0%010d", i * 10);
+        table << key << ",地点" << i << '\n';
+    }
+    const CommandResult result =
+        Run("--table '" + WriteTable(table.str()) + "' 00000000000 00009999990");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out,
+              "\n您所查的号码是：00000000000\n\n地点0\n"
+              "\n您所查的号码是：00009999990\n\n地点" +
+                  std::to_string(kLines - 1) + "\n");
+    EXPECT_EQ(result.err, "");
+}
+
+// The desktop program takes digits only; normalising a number is not this
+// program's job, so every other form meets the same input message.
+TEST_F(LookupProgram, RefusesNumbersWithCountryCodeSpacesDashesOrOtherDigits)
+{
+    const std::string table = WriteTable(kFiveLines);
+    const std::string found = "\n您所查的号码是：01058800001\n\n北京师范大学\n北京师范大学\n";
+    for (const std::string number :
+         {"+8601058800001", "+86 10 5880 0001", "008601058800001", "010 58800001", "010-58800001",
+          "010-5880-0001", " 01058800001", "01058800001\n", "０１０５８８０００００",
+          "٠١٠٥٨٨٠٠٠٠١"}) {
+        const CommandResult result = Run("--table '" + table + "' '" + number + "' 01058800001");
+        EXPECT_EQ(result.status, 2) << number;
+        EXPECT_EQ(result.out, found) << number;
+        EXPECT_EQ(result.err, kInputError) << number;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -28,6 +30,8 @@ TEST(TableFile, RefusesABadLineNamingFileLineAndColumn)
         {"0101,a\n\n0103,\xF0\x9F\x98\x80\n", "t.txt:3:6: holds a character that code page 936 cannot encode"},
         {std::string("0101,a\0b\n", 9), "t.txt:1:7: holds a control character"},
         {"0101,a\rb\n", "t.txt:1:7: holds a control character"},
+        {std::string("\xFF\xFE\x30\0\x31\0", 6), "t.txt:1:1: is UTF-16 text, not UTF-8"},
+        {std::string("\xFE\xFF\0\x30\0\x31", 6), "t.txt:1:1: is UTF-16 text, not UTF-8"},
     };
     for (const auto& c : cases) {
         try {
@@ -44,7 +48,7 @@ protected:
     void SetUp() override
     {
         directory_ = std::filesystem::temp_directory_path() /
-                     ("kelvarin-table-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                     ("kelvarin-table-" + std::to_string(::getpid()) + "-" +
                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(directory_);
     }
@@ -68,15 +72,17 @@ TEST_F(TableFileOnDisk, ReadsAndSortsAFile)
               (std::vector<std::string>{"07549194543,汕头", "0755+27710085,深圳"}));
 }
 
-TEST_F(TableFileOnDisk, MissingFileOrDirectoryIsAOneLineError)
+TEST_F(TableFileOnDisk, MissingEmptyOrDirectoryIsAOneLineError)
 {
     const std::string missing = (directory_ / "none.txt").string();
+    const std::string blank = Write("blank.txt", "\r\n\n");
     const struct {
         std::string path;
         std::string message;
     } cases[] = {
         {missing, "cannot read table " + missing + ": No such file or directory"},
         {directory_.string(), "cannot read table " + directory_.string() + ": Is a directory"},
+        {blank, "table " + blank + " holds no entries"},
     };
     for (const auto& c : cases) {
         try {

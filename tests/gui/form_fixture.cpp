@@ -70,4 +70,14 @@ void FormTest::RunLookup(const QString& number)
     QTest::mouseClick(Button("ToolButton1"), Qt::LeftButton);
 }
 
+void Type(QWidget* widget, const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text.at(i).isHighSurrogate() ? 2 : 1;
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text.mid(i, length),
+                            Qt::NoModifier);
+        i += length - 1;
+    }
+}
+
 }  // namespace kelvarin::testing

@@ -43,4 +43,8 @@ protected:
     std::unique_ptr<TForm1> form_;
 };
 
+// Types `text` into `widget` one character at a time, as a keyboard layout
+// that has each character would: QTest::keyClicks takes Latin-1 only.
+void Type(QWidget* widget, const QString& text);
+
 }  // namespace kelvarin::testing

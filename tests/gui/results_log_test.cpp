@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,18 +49,6 @@ void WriteAll(const QString& path, const QByteArray& bytes)
 QStringList EntriesOf(const QString& directory)
 {
     return QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-}
-
-// Types `text` into `widget` one character at a time, as a keyboard layout
-// that has each character would: QTest::keyClicks takes Latin-1 only.
-void Type(QWidget* widget, const QString& text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype length = text.at(i).isHighSurrogate() ? 2 : 1;
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text.mid(i, length),
-                            Qt::NoModifier);
-        i += length - 1;
-    }
 }
 
 platform::MessageBoxRequest DefaultErrorBox(const QString& text)
@@ -258,6 +247,68 @@ TEST_F(ResultsLog, FullDiskShowsTheWriteErrorKeepsTheOldFileAndLeavesNoTemporary
     EXPECT_EQ(ReadAll(path), "old contents\r\n");
     EXPECT_EQ(EntriesOf(disk), QStringList{QStringLiteral("out.txt")});
     EXPECT_EQ(ResultsView()->toPlainText(), text);
+}
+
+// A path of exactly `length` characters under `folder`, its folders made;
+// every name within the system's 255-byte limit.
+QString PathOfLength(const QString& folder, qsizetype length)
+{
+    QString path = folder;
+    while (length - path.size() > 100) {
+        path += u'/' + QString(99, u'd');
+        EXPECT_TRUE(QDir().mkpath(path));
+    }
+    const QString suffix = QStringLiteral(".txt");
+    return path + u'/' + QString(length - path.size() - 1 - suffix.size(), u'f') + suffix;
+}
+
+TEST_F(ResultsLog, SaveWritesOrRefusesWhateverNameTheDialogReturns)
+{
+    ASSERT_TRUE(QDir(folder_.path()).mkpath(QStringLiteral("folder")));
+    WriteAll(PathOf(QStringLiteral("folder/inside.txt")), "inside");
+    const QString readOnly = PathOf(QStringLiteral("readonly.txt"));
+    WriteAll(readOnly, "kept\r\n");
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup));
+    const QString longPath = PathOfLength(PathOf(QStringLiteral("long")), 300);
+    const QString longName = PathOf(QString(296, u'n') + QStringLiteral(".txt"));
+    ASSERT_EQ(longPath.size(), 300);
+    const struct {
+        const char* name;
+        QString path;
+        QString error;  // empty: saved
+    } cases[] = {
+        {"a file name in Chinese", PathOf(QStringLiteral("号码查询结果.txt")), {}},
+        {"a path of 300 characters", longPath, {}},
+        {"a folder", PathOf(QStringLiteral("folder")), QStringLiteral("Is a directory")},
+        // Root could write it; the platform refuses a read-only file to everyone.
+        {"a read-only file", readOnly, QStringLiteral("Permission denied")},
+        {"a file name of 300 characters", longName, QStringLiteral("File name too long")},
+    };
+    CreateForm();
+    RunLookup(QStringLiteral("01058800001"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList entriesBefore = EntriesOf(folder_.path());
+        const std::size_t boxesBefore = desktop_.MessageBoxes().size();
+        if (!c.error.isEmpty())
+            desktop_.QueueMessageBoxAnswer(platform::kAnswerOk);
+        SaveAs(c.path);
+        if (c.error.isEmpty()) {
+            EXPECT_EQ(desktop_.MessageBoxes().size(), boxesBefore);
+            EXPECT_EQ(ReadAll(c.path), kBeijingNormalUniversityFile);
+        } else {
+            ASSERT_EQ(desktop_.MessageBoxes().size(), boxesBefore + 1);
+            EXPECT_EQ(desktop_.MessageBoxes().back(),
+                      DefaultErrorBox(
+                          QStringLiteral("Cannot create file \"%1\". %2.").arg(c.path, c.error)));
+            EXPECT_EQ(EntriesOf(folder_.path()), entriesBefore);
+        }
+        EXPECT_EQ(ResultsView()->toPlainText(), kBeijingNormalUniversity);
+    }
+    EXPECT_EQ(ReadAll(readOnly), "kept\r\n");
+    EXPECT_EQ(EntriesOf(PathOf(QStringLiteral("folder"))),
+              QStringList{QStringLiteral("inside.txt")});
+    EXPECT_EQ(EntriesOf(QFileInfo(longPath).path()), QStringList{QFileInfo(longPath).fileName()});
 }
 
 }  // namespace

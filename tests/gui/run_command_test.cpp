@@ -4,9 +4,12 @@
 #include "desktop.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QToolButton>
 
 namespace kelvarin::testing {
 namespace {
@@ -87,6 +90,73 @@ TEST_F(RunCommand, RefusesABadNumberWithTheMessageAndFocusInTheEntryBox)
         EXPECT_TRUE(Action("ToolButton1")->isEnabled());
     }
     EXPECT_EQ(desktop_.MessageBoxes().size(), std::size(cases));
+}
+
+// How a case puts its text into the entry box before Run is clicked.
+enum class Entry { Untouched, Typed, Pasted, Emptied };
+
+// Replaces the box's whole text the way a person would.
+void Enter(QLineEdit* box, Entry entry, const QString& text)
+{
+    if (entry == Entry::Untouched)
+        return;
+    box->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    if (entry == Entry::Typed)
+        Type(box, text);
+    if (entry == Entry::Emptied)
+        QTest::keyClick(box, Qt::Key_Delete);
+    if (entry == Entry::Pasted) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    }
+}
+
+// What the keyboard and the clipboard deliver, not text set by the program:
+// the box's own length limit and its handling of line breaks take part.
+TEST_F(RunCommand, RefusesHostileTextTypedOrPastedAndKeepsIt)
+{
+    const struct {
+        const char* name;
+        Entry entry;
+        QString text;
+        QString boxText;  // what the box holds when Run is clicked
+    } cases[] = {
+        {"initial hint text", Entry::Untouched, {}, QStringLiteral("在此输入号码")},
+        {"full-width digits", Entry::Typed, QStringLiteral("０１０５８８０００００"),
+         QStringLiteral("０１０５８８０００００")},
+        {"Arabic-Indic digits", Entry::Typed, QStringLiteral("٠١٠٥٨٨٠٠٠٠١"),
+         QStringLiteral("٠١٠٥٨٨٠٠٠٠١")},
+        {"11 digits with a space", Entry::Typed, QStringLiteral("010 58800001"),
+         QStringLiteral("010 58800001")},
+        {"pasted with a closing line break", Entry::Pasted, QStringLiteral("01058800001\n"),
+         QStringLiteral("01058800001\n")},
+        {"pasted with CR LF", Entry::Pasted, QStringLiteral("01058800001\r\n"),
+         QStringLiteral("01058800001\r")},
+        {"pasted over two lines", Entry::Pasted, QStringLiteral("010\n58800001"),
+         QStringLiteral("010\n58800001")},
+        {"box emptied", Entry::Emptied, {}, QString()},
+    };
+    CreateForm();
+    const platform::MessageBoxRequest inputError{
+        QStringLiteral("请正确输入您要查找号码，区号加电话号码（如：010543216789）"),
+        QStringLiteral("输入错误"), platform::MessageButtons::OkWithErrorIcon};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Enter(NumberBox(), c.entry, c.text);
+        ASSERT_EQ(NumberBox()->text(), c.boxText);
+        const std::size_t boxesBefore = desktop_.MessageBoxes().size();
+        desktop_.QueueMessageBoxAnswer(platform::kAnswerOk);
+        QTest::mouseClick(Button("ToolButton1"), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(desktop_.MessageBoxes().size(), boxesBefore + 1);
+        EXPECT_EQ(desktop_.MessageBoxes().back(), inputError);
+        EXPECT_EQ(QApplication::focusWidget(), NumberBox());
+        EXPECT_EQ(NumberBox()->text(), c.boxText);
+        EXPECT_EQ(ResultsView()->toPlainText(), QString());
+        EXPECT_EQ(form_->StatusPanelText(1), QStringLiteral("当前搜索精度：低"));
+        EXPECT_TRUE(Action("ToolButton1")->isEnabled());
+    }
 }
 
 }  // namespace

@@ -11,10 +11,13 @@
 #include "scratch_mount.h"
 #include "startup_sequence.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QTest>
 #include <QWebEngineView>
+
+#include <functional>
 
 namespace kelvarin::testing {
 namespace {
@@ -35,8 +38,9 @@ void WriteAll(const QString& path, const QByteArray& bytes)
 }
 
 // The page the web view was sent to; the view takes its address on board
-// asynchronously, so this waits up to `timeoutMs` for one to appear.
-QUrl RequestedPage(QWidget* view, int timeoutMs = 10000)
+// asynchronously, so this waits up to `timeoutMs` for one to appear (generous:
+// a loaded machine starts the web engine slowly).
+QUrl RequestedPage(QWidget* view, int timeoutMs = 30000)
 {
     auto* webView = static_cast<QWebEngineView*>(view);
     if (!QTest::qWaitFor([webView] { return !webView->url().isEmpty(); }, timeoutMs)) return {};
@@ -93,6 +97,52 @@ TEST_F(Startup, SplashStaysUpWhileTheMainWindowAndTheHiddenAboutBoxAreBuilt)
     EXPECT_EQ(AboutBox(), windows.aboutBox.get());
     EXPECT_EQ(ReadAll(SettingsPath()), QByteArray("[softinfo]\r\nver=220\r\n"));
     SetAboutBox(nullptr);
+}
+
+// Root writes through permission bits; the platform refuses a read-only
+// file to everyone, so these fail for root too.
+TEST_F(Startup, UnwritableSettingsFileShowsTheWriteErrorAndKeepsWhatWasThere)
+{
+    const QByteArray kept = "\xEF\xBB\xBF[softinfo]\r\nver=100\r\n";
+    const QString inFolder = SettingsPath() + QStringLiteral("/inside");
+    const struct {
+        const char* name;
+        QString keptFile;  // where `kept` lies
+        std::function<void()> prepare;
+    } cases[] = {
+        {"user.ini is a folder", inFolder,
+         [&] {
+             ASSERT_TRUE(QDir().mkpath(SettingsPath()));
+             WriteAll(inFolder, kept);
+         }},
+        {"user.ini is read-only", SettingsPath(),
+         [&] {
+             WriteAll(SettingsPath(), kept);
+             ASSERT_TRUE(QFile::setPermissions(SettingsPath(), QFile::ReadOwner));
+         }},
+    };
+    const platform::MessageBoxRequest expected{
+        QStringLiteral("Unable to write to ") + SettingsPath() + QStringLiteral("."),
+        QStringLiteral("Orvane - Kelvarin"), platform::MessageButtons::OkWithErrorIcon};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare();
+        const QStringList entriesBefore = QDir(executableDirectory_.path()).entryList();
+        const std::size_t boxesBefore = desktop_.MessageBoxes().size();
+        desktop_.QueueMessageBoxAnswer(platform::kAnswerOk);
+        CreateForm();
+        ASSERT_EQ(desktop_.MessageBoxes().size(), boxesBefore + 1);
+        EXPECT_EQ(desktop_.MessageBoxes().back(), expected);
+        EXPECT_NE(ProgramLocationTable(), nullptr);
+        EXPECT_TRUE(RequestedPage(WebView(), 2000).isEmpty());
+        EXPECT_TRUE(form_->isVisible());
+        EXPECT_EQ(ReadAll(c.keptFile), kept);
+        EXPECT_EQ(QDir(executableDirectory_.path()).entryList(), entriesBefore);
+
+        form_.reset();
+        ReleaseLocationTable();
+        ASSERT_TRUE(QDir(SettingsPath()).removeRecursively() || QFile::remove(SettingsPath()));
+    }
 }
 
 TEST(SplashWindow, ShowsThePictureAndTheVersionLabel)
