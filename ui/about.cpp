@@ -44,6 +44,11 @@ TAboutBox::TAboutBox(QWidget* parent)
     QPalette black = ui->Label5->palette();
     black.setColor(QPalette::WindowText, Qt::black);
     ui->Label5->setPalette(black);
+    // Where SimSun is missing, a stand-in face may need taller lines than
+    // the designed 41 pixels; the disclaimer grows downwards rather than
+    // losing its last line.
+    ui->Label5->setFixedHeight(
+        std::max(ui->Label5->height(), ui->Label5->heightForWidth(ui->Label5->width())));
     ui->OKButton->installEventFilter(this);
     connect(ui->OKButton, &QPushButton::clicked, this, &QDialog::accept);
 }

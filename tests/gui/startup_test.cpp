@@ -7,6 +7,8 @@
 #include "open.h"
 #include "program_table.h"
 #include "scratch_mount.h"
+#include "start_page.h"
+#include "test_files.h"
 
 #include <QFile>
 #include <QLabel>
@@ -31,27 +33,27 @@ void WriteAll(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
-// The page the web view was sent to; the view takes its address on board
-// asynchronously, so this waits up to `timeoutMs` for one to appear.
-QUrl RequestedPage(QWidget* view, int timeoutMs = 10000)
+const QUrl kStartPage(QStringLiteral("http://www.orvane.example/"));
+
+// Whether the web engine asked for `page` within `timeoutMs`; the request
+// starts after the navigation call has returned.
+bool PageRequested(const OutsideRequestBlocker& requests, const QUrl& page, int timeoutMs)
 {
-    auto* webView = static_cast<QWebEngineView*>(view);
-    if (!QTest::qWaitFor([webView] { return !webView->url().isEmpty(); }, timeoutMs))
-        return {};
-    return webView->url();
+    return QTest::qWaitFor([&] { return requests.Blocked().contains(page); }, timeoutMs);
 }
 
 TEST_F(Startup, FreshDirectoryGetsTheSettingsFileAndTheStartPageIsRequested)
 {
     CreateForm();
     EXPECT_EQ(ReadAll(SettingsPath()), QByteArray("[softinfo]\r\nver=220\r\n"));
-    EXPECT_EQ(RequestedPage(WebView()), QUrl(QStringLiteral("http://www.orvane.example/")));
+    EXPECT_TRUE(PageRequested(outsideRequests_, kStartPage, 10000));
     EXPECT_TRUE(desktop_.MessageBoxes().empty());
 }
 
 TEST_F(Startup, OtherSectionsAndKeysStayAsTheyWere)
 {
-    WriteAll(SettingsPath(), "; kept\r\n[main]\r\nkey=1\r\n\r\n[SoftInfo]\r\nver=100\r\nname=x\r\n");
+    WriteAll(SettingsPath(),
+             "; kept\r\n[main]\r\nkey=1\r\n\r\n[SoftInfo]\r\nver=100\r\nname=x\r\n");
     CreateForm();
     EXPECT_EQ(ReadAll(SettingsPath()),
               QByteArray("; kept\r\n[main]\r\nkey=1\r\n\r\n[SoftInfo]\r\nver=220\r\nname=x\r\n"));
@@ -61,7 +63,8 @@ TEST_F(Startup, ReadOnlyDirectoryShowsTheWriteErrorAndSkipsTheStartPage)
 {
     const ScratchMount readOnly = ScratchMount::ReadOnly(executableDirectory_.path());
     if (!readOnly.Mounted())
-        GTEST_SKIP() << "cannot make a read-only directory here: " << readOnly.Failure().toStdString();
+        GTEST_SKIP() << "cannot make a read-only directory here: "
+                     << readOnly.Failure().toStdString();
     desktop_.QueueMessageBoxAnswer(platform::kAnswerOk);
     CreateForm();
     ASSERT_EQ(desktop_.MessageBoxes().size(), 1u);
@@ -70,9 +73,19 @@ TEST_F(Startup, ReadOnlyDirectoryShowsTheWriteErrorAndSkipsTheStartPage)
         QStringLiteral("Orvane - Kelvarin"), platform::MessageButtons::OkWithErrorIcon};
     EXPECT_EQ(desktop_.MessageBoxes().front(), expected);
     EXPECT_NE(ProgramLocationTable(), nullptr);
-    EXPECT_TRUE(RequestedPage(WebView(), 2000).isEmpty());
+    EXPECT_FALSE(PageRequested(outsideRequests_, kStartPage, 2000));
     EXPECT_TRUE(form_->isVisible());
     EXPECT_FALSE(QFile::exists(SettingsPath()));
+}
+
+TEST(StartPage, AnAddressTheViewCannotReadIsRaisedAsThePlatformsError)
+{
+    QWebEngineView view;
+    for (const QString& address : {QString(), QStringLiteral("["), QStringLiteral("%")}) {
+        EXPECT_EQ(PlatformErrorOf([&] { Navigate(&view, address); }),
+                  QStringLiteral("Invalid address: ") + address);
+    }
+    EXPECT_TRUE(view.url().isEmpty());
 }
 
 TEST(SplashWindow, ShowsThePictureAndTheVersionLabel)
