@@ -2,10 +2,11 @@
 # Screenshots of the main window with the web view in front and of the about
 # box, taken on a virtual display with a window manager, as a person sees them.
 #   tests/gui/screenshots.sh BUILD_DIR OUT_DIR
-# Needs xvfb-run, xdotool, ImageMagick's import and openbox.
 set -euo pipefail
 build=$1
 out=$2
+source "$(dirname "$0")/../../scripts/packages.sh"
+kelvarin_ensure_packages xvfb xauth xdotool imagemagick openbox
 mkdir -p "$out"
 scene=$build/tests/gui/kelvarin_screenshot_scene
 
