@@ -3,6 +3,7 @@
 #include "ui_Unit1.h"
 
 #include "application.h"
+#include "designed_font.h"
 #include "program_table.h"
 #include "result_log.h"
 #include "save_file_dialog.h"
@@ -25,15 +26,6 @@ constexpr int kHintPanelWidth = 200;
 constexpr int kStatusBarHeight = 19;
 constexpr QPoint kDesignedPosition(380, 188);
 constexpr QSize kDesignedClientSize(809, 552);  // below the menu bar
-
-QFont DesignedFont(const QStringList& families, int pixelHeight, bool bold = false)
-{
-    QFont font;
-    font.setFamilies(families);
-    font.setPixelSize(pixelHeight);
-    font.setBold(bold);
-    return font;
-}
 
 }  // namespace
 
@@ -59,12 +51,8 @@ TForm1::~TForm1() = default;
 
 void TForm1::ApplyDesignedFonts()
 {
-    // SimSun first, as designed; where it is missing, a CJK face whose Latin
-    // letters match its Chinese rather than whatever serif the system picks.
-    const QStringList simSun = {QStringLiteral("SimSun"), QStringLiteral("宋体"),
-                                QStringLiteral("WenQuanYi Zen Hei")};
-    setFont(DesignedFont(simSun, 12));
-    ui->Label1->setFont(DesignedFont(simSun, 14, true));
+    setFont(SimSunFont(12));
+    ui->Label1->setFont(SimSunFont(14, true));
     ui->telEdit->setFont(DesignedFont({QStringLiteral("Sylfaen")}, 24));
     ui->Label1->adjustSize();
     ui->Label2->adjustSize();
@@ -111,8 +99,7 @@ void TForm1::ArrangeStatusBar()
     hintPanel_->setFixedWidth(kHintPanelWidth);
     precisionPanel_ = new QLabel(QStringLiteral("当前搜索精度：低"), bar);
     precisionPanel_->setObjectName(QStringLiteral("StatusPanel1"));
-    for (QLabel* panel : {hintPanel_, precisionPanel_})
-        panel->setFont(QFont());
+    for (QLabel* panel : {hintPanel_, precisionPanel_}) panel->setFont(QFont());
     bar->addWidget(hintPanel_);
     bar->addWidget(precisionPanel_, 1);
 }
@@ -130,6 +117,15 @@ void TForm1::BindCommands()
     Bind(ui->ToolButton9, &TForm1::ToolButton9Click);
     Bind(ui->ToolButton4, &TForm1::ToolButton4Click);
     Bind(ui->N6, &TForm1::ToolButton4Click);
+    Bind(ui->ToolButton3, &TForm1::ToolButton3Click);
+    Bind(ui->ToolButton2, &TForm1::ToolButton2Click);
+    Bind(ui->ToolButton12, &TForm1::N7Click);
+    Bind(ui->N7, &TForm1::N7Click);
+    Bind(ui->N22, &TForm1::N22Click);
+    Bind(ui->N23, &TForm1::N23Click);
+    Bind(ui->N24, &TForm1::N24Click);
+    Bind(ui->net1, &TForm1::net1Click);
+    Bind(ui->net2, &TForm1::net2Click);
     // N10 (auto-adjust) is a checkable action: Qt inverts its mark on every
     // click, which is the whole of that command; the lookup reads the mark.
     if (auto* application = platform::Application::Instance())
@@ -156,15 +152,9 @@ void TForm1::FormCreate()
     NavigateToStartPage(ui->Web);
 }
 
-void TForm1::FormClose()
-{
-    ReleaseLocationTable();
-}
+void TForm1::FormClose() { ReleaseLocationTable(); }
 
-void TForm1::N11Click()
-{
-    platform::Application::Instance()->Terminate();
-}
+void TForm1::N11Click() { platform::Application::Instance()->Terminate(); }
 
 QString TForm1::StatusPanelText(int panel) const
 {
@@ -186,8 +176,7 @@ bool TForm1::event(QEvent* event)
 {
     // Hints reach the status bar through the application's idle handling;
     // Qt's own status tips would overwrite the panels.
-    if (event->type() == QEvent::StatusTip)
-        return true;
+    if (event->type() == QEvent::StatusTip) return true;
     return QMainWindow::event(event);
 }
 

@@ -28,12 +28,20 @@ public:
     Q_DISABLE_COPY_MOVE(TForm1)
 
     // Command handlers, bound in the constructor.
+    void N7Click();
     void N11Click();
     void FormCreate();
+    void N24Click();
+    void N23Click();
+    void N22Click();
+    void ToolButton2Click();
     void ToolButton1Click();
     void FormClose();
     void ToolButton9Click();
     void ToolButton4Click();
+    void net1Click();
+    void ToolButton3Click();
+    void net2Click();
 
     // The text of status panel 0 (hints) or 1 (precision).
     QString StatusPanelText(int panel) const;

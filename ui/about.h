@@ -11,7 +11,7 @@ class TAboutBox;
 namespace kelvarin {
 
 // The about box: product name, version and the data disclaimer. Created
-// hidden at start-up and shown modally on demand.
+// hidden at start-up and kept; each showing presents the same window.
 class TAboutBox final : public QDialog {
     Q_OBJECT
 
@@ -20,8 +20,21 @@ public:
     ~TAboutBox() override;
     Q_DISABLE_COPY_MOVE(TAboutBox)
 
+    // Centres the box on the screen the first time it is shown; later
+    // showings leave it where it was last closed or dragged.
+    void setVisible(bool visible) override;
+
+protected:
+    // Escape does not close the box: it has no cancel button.
+    void keyPressEvent(QKeyEvent* event) override;
+    // Enter closes the box only without Shift, Ctrl or Alt.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void MoveToScreenCentre();
+
     std::unique_ptr<Ui::TAboutBox> ui;
+    bool placed_ = false;
 };
 
 // The program-wide about box (not owned); null until start-up registers it.

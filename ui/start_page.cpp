@@ -8,15 +8,17 @@
 
 namespace kelvarin {
 
+void Navigate(QWebEngineView* view, const QString& address)
+{
+    const QUrl url = QUrl::fromUserInput(address);
+    if (!url.isValid())
+        throw platform::PlatformError(QStringLiteral("Invalid address: ") + address);
+    view->load(url);
+}
+
 void NavigateToStartPage(QWebEngineView* view)
 {
-    // The start page is a bare host name; the browser control completes
-    // such an address with a scheme, as a user typing it would expect.
-    const QUrl url = QUrl::fromUserInput(QString::fromLatin1(kStartPageAddress));
-    if (!url.isValid())
-        throw platform::PlatformError(QStringLiteral("Invalid address: ") +
-                                      QString::fromLatin1(kStartPageAddress));
-    view->load(url);
+    Navigate(view, QString::fromLatin1(kStartPageAddress));
 }
 
 }  // namespace kelvarin

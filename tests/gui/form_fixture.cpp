@@ -1,5 +1,6 @@
 #include "form_fixture.h"
 
+#include "about.h"
 #include "application.h"
 #include "program_table.h"
 #include "system_services.h"
@@ -13,10 +14,14 @@
 
 namespace kelvarin::testing {
 
-FormTest::FormTest()
+bool IsInFront(QWidget* view)
 {
-    platform::OverrideExecutableDirectory(executableDirectory_.path());
+    QWidget* area = view->parentWidget();
+    const QWidget* top = area->childAt(area->rect().center());
+    return top == view || view->isAncestorOf(top);
 }
+
+FormTest::FormTest() { platform::OverrideExecutableDirectory(executableDirectory_.path()); }
 
 FormTest::~FormTest()
 {
@@ -29,6 +34,7 @@ void FormTest::CreateForm()
 {
     form_ = std::make_unique<TForm1>();
     platform::Application::Instance()->SetMainForm(form_.get());
+    SetAboutBox(new TAboutBox(form_.get()));
     form_->show();
     QApplication::setActiveWindow(form_.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
@@ -44,10 +50,7 @@ QAction* FormTest::Action(const char* name) const
     return form_->findChild<QAction*>(QString::fromLatin1(name));
 }
 
-QToolButton* FormTest::Button(const char* name) const
-{
-    return form_->ToolButtonFor(Action(name));
-}
+QToolButton* FormTest::Button(const char* name) const { return form_->ToolButtonFor(Action(name)); }
 
 QLineEdit* FormTest::NumberBox() const
 {

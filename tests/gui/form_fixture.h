@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Unit1.h"
+#include "outside_request_blocker.h"
 #include "scripted_desktop.h"
 
 #include <QTemporaryDir>
@@ -17,15 +18,20 @@ class QWidget;
 
 namespace kelvarin::testing {
 
+// True when `view` is the one of its stacked siblings that shows.
+bool IsInFront(QWidget* view);
+
 // A main window built as at start-up, with the executable's directory in a
-// temporary folder and every dialog answered by the test.
+// temporary folder, every dialog answered by the test and the web view kept
+// off the network.
 class FormTest : public ::testing::Test {
 protected:
     FormTest();
     ~FormTest() override;
 
     // Builds the window (its creation handler runs) as the application's
-    // main window, and shows it active.
+    // main window, and the about box after it, as at start-up; shows the
+    // window active.
     void CreateForm();
 
     QString SettingsPath() const;
@@ -40,6 +46,7 @@ protected:
 
     QTemporaryDir executableDirectory_;
     ScriptedDesktop desktop_;
+    OutsideRequestBlocker outsideRequests_;
     std::unique_ptr<TForm1> form_;
 };
 

@@ -18,13 +18,6 @@ namespace {
 
 using MainWindow = FormTest;
 
-bool IsInFront(QWidget* view)
-{
-    QWidget* area = view->parentWidget();
-    const QWidget* top = area->childAt(area->rect().center());
-    return top == view || view->isAncestorOf(top);
-}
-
 void PointAt(const QWidget* widget)
 {
     QCursor::setPos(widget->mapToGlobal(widget->rect().center()));
@@ -151,14 +144,17 @@ TEST_F(MainWindow, MenusCarryTheirCaptionsInOrder)
     CreateForm();
     const auto captions = [this](const char* menuName) {
         QStringList texts;
-        for (const QAction* action : form_->findChild<QMenu*>(QString::fromLatin1(menuName))->actions())
+        for (const QAction* action :
+             form_->findChild<QMenu*>(QString::fromLatin1(menuName))->actions())
             texts << (action->isSeparator() ? QStringLiteral("-") : action->text()) +
                          (action->isVisible() ? QString() : QStringLiteral(" (hidden)"));
         return texts;
     };
     EXPECT_EQ(captions("N1"), (QStringList{QStringLiteral("另存为(&A)..."), QStringLiteral("-"),
                                            QStringLiteral("退出(&X)")}));
-    EXPECT_EQ(captions("N2").mid(0, 2), (QStringList{QStringLiteral("自动调整精度"), QStringLiteral("-")}));
+    EXPECT_EQ(captions("N2"), (QStringList{QStringLiteral("自动调整精度"), QStringLiteral("-"),
+                                           QStringLiteral("Orvane邮编查询WEB版"),
+                                           QStringLiteral("KelvarinWEB版")}));
     EXPECT_EQ(captions("N3"),
               (QStringList{QStringLiteral("帮助主题 (hidden)"), QStringLiteral("- (hidden)"),
                            QStringLiteral("广告合作..."), QStringLiteral("联系我们..."),

@@ -9,7 +9,9 @@
 #include "open.h"
 #include "program_table.h"
 #include "scratch_mount.h"
+#include "start_page.h"
 #include "startup_sequence.h"
+#include "test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,21 +39,21 @@ void WriteAll(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
-// The page the web view was sent to; the view takes its address on board
-// asynchronously, so this waits up to `timeoutMs` for one to appear (generous:
-// a loaded machine starts the web engine slowly).
-QUrl RequestedPage(QWidget* view, int timeoutMs = 30000)
+const QUrl kStartPage(QStringLiteral("http://www.orvane.example/"));
+
+// Whether the web engine asked for `page` within `timeoutMs`; the request
+// starts after the navigation call has returned, and a loaded machine starts
+// the engine slowly.
+bool PageRequested(const OutsideRequestBlocker& requests, const QUrl& page, int timeoutMs)
 {
-    auto* webView = static_cast<QWebEngineView*>(view);
-    if (!QTest::qWaitFor([webView] { return !webView->url().isEmpty(); }, timeoutMs)) return {};
-    return webView->url();
+    return QTest::qWaitFor([&] { return requests.Blocked().contains(page); }, timeoutMs);
 }
 
 TEST_F(Startup, FreshDirectoryGetsTheSettingsFileAndTheStartPageIsRequested)
 {
     CreateForm();
     EXPECT_EQ(ReadAll(SettingsPath()), QByteArray("[softinfo]\r\nver=220\r\n"));
-    EXPECT_EQ(RequestedPage(WebView()), QUrl(QStringLiteral("http://www.orvane.example/")));
+    EXPECT_TRUE(PageRequested(outsideRequests_, kStartPage, 30000));
     EXPECT_TRUE(desktop_.MessageBoxes().empty());
 }
 
@@ -78,7 +80,7 @@ TEST_F(Startup, ReadOnlyDirectoryShowsTheWriteErrorAndSkipsTheStartPage)
         QStringLiteral("Orvane - Kelvarin"), platform::MessageButtons::OkWithErrorIcon};
     EXPECT_EQ(desktop_.MessageBoxes().front(), expected);
     EXPECT_NE(ProgramLocationTable(), nullptr);
-    EXPECT_TRUE(RequestedPage(WebView(), 2000).isEmpty());
+    EXPECT_FALSE(PageRequested(outsideRequests_, kStartPage, 2000));
     EXPECT_TRUE(form_->isVisible());
     EXPECT_FALSE(QFile::exists(SettingsPath()));
 }
@@ -134,7 +136,7 @@ TEST_F(Startup, UnwritableSettingsFileShowsTheWriteErrorAndKeepsWhatWasThere)
         ASSERT_EQ(desktop_.MessageBoxes().size(), boxesBefore + 1);
         EXPECT_EQ(desktop_.MessageBoxes().back(), expected);
         EXPECT_NE(ProgramLocationTable(), nullptr);
-        EXPECT_TRUE(RequestedPage(WebView(), 2000).isEmpty());
+        EXPECT_FALSE(PageRequested(outsideRequests_, kStartPage, 2000));
         EXPECT_TRUE(form_->isVisible());
         EXPECT_EQ(ReadAll(c.keptFile), kept);
         EXPECT_EQ(QDir(executableDirectory_.path()).entryList(), entriesBefore);
@@ -143,6 +145,16 @@ TEST_F(Startup, UnwritableSettingsFileShowsTheWriteErrorAndKeepsWhatWasThere)
         ReleaseLocationTable();
         ASSERT_TRUE(QDir(SettingsPath()).removeRecursively() || QFile::remove(SettingsPath()));
     }
+}
+
+TEST(StartPage, AnAddressTheViewCannotReadIsRaisedAsThePlatformsError)
+{
+    QWebEngineView view;
+    for (const QString& address : {QString(), QStringLiteral("["), QStringLiteral("%")}) {
+        EXPECT_EQ(PlatformErrorOf([&] { Navigate(&view, address); }),
+                  QStringLiteral("Invalid address: ") + address);
+    }
+    EXPECT_TRUE(view.url().isEmpty());
 }
 
 TEST(SplashWindow, ShowsThePictureAndTheVersionLabel)

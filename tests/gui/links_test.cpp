@@ -1,0 +1,140 @@
+// The web and mail links and the feedback program, through the scripted
+// desktop's shell open.
+#include "form_fixture.h"
+
+#include "desktop.h"
+#include "test_files.h"
+
+#include <QAction>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <functional>
+#include <vector>
+
+namespace kelvarin::testing {
+namespace {
+
+using platform::kAnswerNo;
+using platform::kAnswerOk;
+using platform::kAnswerYes;
+using platform::MessageBoxRequest;
+using platform::MessageButtons;
+using platform::ShowCommand;
+
+using Links = FormTest;
+
+const QString kSite = QStringLiteral("https://www.orvane.example/");
+
+TEST_F(Links, EachMenuLinkOpensItsTargetThroughTheShell)
+{
+    CreateForm();
+    const struct {
+        const char* item;
+        ShellOpenRequest opened;
+    } cases[] = {
+        {"N23",
+         {QStringLiteral("mailto:support@orvane.example?subject=Kelvarin%E5%8F%8D%E9%A6%88"),
+          ShowCommand::Normal}},
+        {"N24",
+         {QStringLiteral("mailto:support@orvane.example?subject="
+                         "Orvane%E5%B9%BF%E5%91%8A%E5%90%88%E4%BD%9C"),
+          ShowCommand::Normal}},
+        {"net1", {QStringLiteral("https://postcode.orvane.example/"), ShowCommand::Maximized}},
+        {"net2", {kSite, ShowCommand::Maximized}},
+    };
+    for (const auto& c : cases) {
+        Action(c.item)->trigger();
+        ASSERT_FALSE(desktop_.ShellOpens().empty()) << c.item;
+        EXPECT_EQ(desktop_.ShellOpens().back(), c.opened) << c.item;
+    }
+    EXPECT_EQ(desktop_.ShellOpens().size(), std::size(cases));
+    EXPECT_TRUE(desktop_.MessageBoxes().empty());
+}
+
+TEST_F(Links, OfficialSiteAsksFirstAndOpensOnlyOnYes)
+{
+    CreateForm();
+    const MessageBoxRequest question{QStringLiteral("是否立即访问Orvane官方网站？"),
+                                     QStringLiteral("Orvane"),
+                                     MessageButtons::YesNoWithQuestionIcon};
+    const struct {
+        int answer;
+        std::vector<ShellOpenRequest> opened;
+    } cases[] = {
+        {kAnswerNo, {}},
+        {kAnswerYes, {{kSite, ShowCommand::Maximized}}},
+    };
+    for (const auto& c : cases) {
+        const auto before = desktop_.ShellOpens().size();
+        desktop_.QueueMessageBoxAnswer(c.answer);
+        Action("N22")->trigger();
+        ASSERT_FALSE(desktop_.MessageBoxes().empty());
+        EXPECT_EQ(desktop_.MessageBoxes().back(), question);
+        EXPECT_EQ(std::vector<ShellOpenRequest>(desktop_.ShellOpens().begin() + before,
+                                                desktop_.ShellOpens().end()),
+                  c.opened)
+            << "answer " << c.answer;
+    }
+}
+
+class Feedback : public FormTest {
+protected:
+    Feedback() { CreateForm(); }
+
+    // Clicks the feedback button with `directory` as the current directory.
+    void ClickFeedbackIn(const QString& directory)
+    {
+        const CurrentDirectoryScope inDirectory(directory);
+        QTest::mouseClick(Button("ToolButton2"), Qt::LeftButton);
+    }
+
+    QTemporaryDir workplace_;
+};
+
+const MessageBoxRequest kNoFeedbackProgram{QStringLiteral("系统找不到反馈程序，请重新安装Orvane。"),
+                                           QStringLiteral("Orvane"),
+                                           MessageButtons::OkWithErrorIcon};
+
+TEST_F(Feedback, AProgramFileInTheCurrentDirectoryIsStartedByItsName)
+{
+    WriteBytes(QDir(workplace_.path()).filePath(QStringLiteral("feedback.exe")), "program");
+    ClickFeedbackIn(workplace_.path());
+    EXPECT_EQ(
+        desktop_.ShellOpens(),
+        (std::vector<ShellOpenRequest>{{QStringLiteral("feedback.exe"), ShowCommand::Normal}}));
+    EXPECT_TRUE(desktop_.MessageBoxes().empty());
+}
+
+TEST_F(Feedback, MissingFromTheCurrentDirectoryIsReportedAndNothingStarts)
+{
+    const QDir executable(executableDirectory_.path());
+    const struct {
+        const char* name;
+        std::function<void(const QDir&)> arrange;
+    } cases[] = {
+        {"nowhere", [](const QDir&) {}},
+        {"only next to the executable",
+         [&](const QDir&) {
+             WriteBytes(executable.filePath(QStringLiteral("feedback.exe")), "program");
+         }},
+        {"a directory of that name",
+         [](const QDir& current) { ASSERT_TRUE(current.mkdir(QStringLiteral("feedback.exe"))); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QTemporaryDir current;
+        c.arrange(QDir(current.path()));
+        desktop_.QueueMessageBoxAnswer(kAnswerOk);
+        ClickFeedbackIn(current.path());
+        ASSERT_FALSE(desktop_.MessageBoxes().empty());
+        EXPECT_EQ(desktop_.MessageBoxes().back(), kNoFeedbackProgram);
+    }
+    EXPECT_EQ(desktop_.MessageBoxes().size(), std::size(cases));
+    EXPECT_TRUE(desktop_.ShellOpens().empty());
+}
+
+}  // namespace
+}  // namespace kelvarin::testing

@@ -1,0 +1,85 @@
+// Sets up the desktop program as a person would see it, for a screenshot
+// taken from outside (screenshots.sh):
+//   web    the main window with the web view in front, showing a page
+//          served on the loopback interface; no other request leaves
+//   about  the main window with the about box open over it
+// Prints "ready" once the scene is drawn, then runs until it is ended.
+#include "Unit1.h"
+#include "about.h"
+#include "application.h"
+#include "local_page_server.h"
+#include "outside_request_blocker.h"
+#include "system_services.h"
+#include "web_engine_setup.h"
+
+#include <QAction>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWebEngineView>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const QByteArray kPage = R"(<!DOCTYPE html>
+<html lang="zh-CN"><head><meta charset="utf-8"><title>Kelvarin WEB版</title>
+<style>
+body { margin: 0; font: 14px sans-serif; color: #223; background: #f4f7fb; }
+header { background: #1f5f99; color: #fff; padding: 14px 24px; font-size: 20px; }
+main { padding: 20px 24px; }
+input { font-size: 18px; width: 220px; padding: 4px; }
+button { font-size: 16px; padding: 4px 14px; }
+</style></head>
+<body><header>Kelvarin WEB版 · 全国电话归属地查询</header>
+<main><p>输入区号和号码（11 或 12 位）：</p>
+<p><input value="01058800001"> <button>查询</button></p>
+<p>本页由测试用的本机服务器提供。</p></main></body></html>)";
+
+void AnnounceReadyAfter(int milliseconds)
+{
+    QTimer::singleShot(milliseconds, [] {
+        std::puts("ready");
+        std::fflush(stdout);
+    });
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const bool about = argc > 1 && std::strcmp(argv[1], "about") == 0;
+    kelvarin::PrepareWebEngine();
+    kelvarin::platform::Application application(argc, argv);
+    application.SetTitle(QStringLiteral("Orvane - Kelvarin"));
+    application.setWindowIcon(QIcon(QStringLiteral(":/kelvarin/app-icon.png")));
+    // The settings file goes to a temporary folder, not the build tree.
+    const QTemporaryDir executableDirectory;
+    kelvarin::platform::OverrideExecutableDirectory(executableDirectory.path());
+    const kelvarin::testing::OutsideRequestBlocker outside;
+    const kelvarin::testing::LocalPageServer server(kPage);
+
+    kelvarin::TForm1 form;
+    application.SetMainForm(&form);
+    kelvarin::TAboutBox aboutBox(&form);
+    kelvarin::SetAboutBox(&aboutBox);
+    form.show();
+
+    if (about) {
+        QTimer::singleShot(500, [&form] {
+            AnnounceReadyAfter(1000);
+            form.findChild<QAction*>(QStringLiteral("N7"))->trigger();
+        });
+    } else {
+        auto* view = form.findChild<QWebEngineView*>(QStringLiteral("Web"));
+        QObject::connect(
+            view, &QWebEngineView::loadFinished, &form,
+            [&form] {
+                form.findChild<QAction*>(QStringLiteral("ToolButton3"))->trigger();
+                AnnounceReadyAfter(1500);
+            },
+            Qt::SingleShotConnection);
+        view->load(server.PageUrl());
+    }
+    return application.Run();
+}

@@ -1,0 +1,23 @@
+#include "designed_font.h"
+
+namespace kelvarin {
+
+QFont DesignedFont(const QStringList& families, int pixelHeight, bool bold)
+{
+    QFont font;
+    font.setFamilies(families);
+    font.setPixelSize(pixelHeight);
+    font.setBold(bold);
+    return font;
+}
+
+QFont SimSunFont(int pixelHeight, bool bold)
+{
+    // SimSun first, as designed; where it is missing, a CJK face whose Latin
+    // letters match its Chinese rather than whatever serif the system picks.
+    return DesignedFont(
+        {QStringLiteral("SimSun"), QStringLiteral("宋体"), QStringLiteral("WenQuanYi Zen Hei")},
+        pixelHeight, bold);
+}
+
+}  // namespace kelvarin
