@@ -14,6 +14,19 @@ namespace {
 
 using Stage = FileWriteFailure::Stage;
 
+constexpr int kMostLinksFollowed = 40;  // as many as the system follows
+
+// The file `path` names, through any symbolic links: renaming over a link
+// would replace the link itself and leave the file it names as it was.
+// Still a link after that many is a loop.
+QFileInfo FileNamedBy(const QString& path)
+{
+    QFileInfo info(path);
+    for (int hop = 0; hop < kMostLinksFollowed && info.isSymLink(); ++hop)
+        info = QFileInfo(info.symLinkTarget());
+    return info;
+}
+
 constexpr mode_t kNewFileMode = 0666;  // less the umask, as for any new file
 constexpr int kNameAttempts = 100;
 
@@ -100,7 +113,9 @@ std::optional<FileWriteFailure> WriteFileAtomically(const QString& path, const Q
 {
     if (path.isEmpty())
         return FileWriteFailure{Stage::Create, ENOENT};
-    const QFileInfo info(path);
+    const QFileInfo info = FileNamedBy(path);
+    if (info.isSymLink())
+        return FileWriteFailure{Stage::Create, ELOOP};
     const QByteArray target = QFile::encodeName(info.absoluteFilePath());
     struct stat status {};
     const bool exists = ::stat(target.constData(), &status) == 0;

@@ -19,7 +19,8 @@ struct FileWriteFailure {
 // disk and renames it over `path`. An existing file keeps its permission
 // bits; a read-only one (no write permission bit, or not openable for
 // writing) is refused rather than replaced, even for root, as the platform
-// refuses it. On failure `path` is untouched and the new file is removed.
+// refuses it. A symbolic link is followed: the file it names is replaced and
+// the link stays. On failure `path` is untouched and the new file is removed.
 std::optional<FileWriteFailure> WriteFileAtomically(const QString& path, const QByteArray& bytes);
 
 }  // namespace kelvarin::platform

@@ -1,10 +1,13 @@
 #include "file_output.h"
 
+#include "platform_error.h"
+
 #include "scratch_mount.h"
 #include "test_files.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -45,6 +48,38 @@ TEST_F(ReplaceFileContentsTest, LeavesExactlyTheNewBytesAndNoOtherFile)
         EXPECT_EQ(ReadBytes(path), c.bytes);
         EXPECT_EQ(EntriesOf(directory_.path()), QStringList{QStringLiteral("结果.txt")});
     }
+}
+
+TEST_F(ReplaceFileContentsTest, WritesThroughSymbolicLinksAndKeepsThem)
+{
+    const QString file = PathOf(QStringLiteral("real.txt"));
+    const QString link = PathOf(QStringLiteral("link.txt"));
+    const QString linkToLink = PathOf(QStringLiteral("link2.txt"));
+    const QString dangling = PathOf(QStringLiteral("dangling.txt"));
+    WriteBytes(file, "old");
+    ASSERT_TRUE(QFile::link(file, link));
+    ASSERT_TRUE(QFile::link(link, linkToLink));
+    ASSERT_TRUE(QFile::link(PathOf(QStringLiteral("made.txt")), dangling));
+
+    ReplaceFileContents(linkToLink, "new");
+    ReplaceFileContents(dangling, "made");
+
+    EXPECT_EQ(ReadBytes(file), QByteArray("new"));
+    EXPECT_EQ(ReadBytes(PathOf(QStringLiteral("made.txt"))), QByteArray("made"));
+    for (const QString& path : {link, linkToLink, dangling})
+        EXPECT_TRUE(QFileInfo(path).isSymLink()) << path.toStdString();
+}
+
+TEST_F(ReplaceFileContentsTest, RefusesALoopOfLinksAndKeepsThem)
+{
+    const QString first = PathOf(QStringLiteral("a.txt"));
+    const QString second = PathOf(QStringLiteral("b.txt"));
+    ASSERT_TRUE(QFile::link(second, first));
+    ASSERT_TRUE(QFile::link(first, second));
+    EXPECT_THROW(ReplaceFileContents(first, "new"), platform::PlatformError);
+    EXPECT_TRUE(QFileInfo(first).isSymLink());
+    EXPECT_EQ(EntriesOf(directory_.path()),
+              (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
 }
 
 TEST_F(ReplaceFileContentsTest, KeepsThePermissionBitsOfTheFileItReplaces)
