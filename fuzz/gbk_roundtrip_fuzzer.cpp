@@ -98,10 +98,9 @@ std::string Gb18030Of(std::u16string_view character)
     static const Converter gb18030(Open("gb18030"));
     char bytes[8];
     UErrorCode status = U_ZERO_ERROR;
-    const int32_t length =
-        ucnv_fromUChars(gb18030.get(), bytes, sizeof bytes,
-                        reinterpret_cast<const UChar*>(character.data()),
-                        static_cast<int32_t>(character.size()), &status);
+    const int32_t length = ucnv_fromUChars(gb18030.get(), bytes, sizeof bytes,
+                                           reinterpret_cast<const UChar*>(character.data()),
+                                           static_cast<int32_t>(character.size()), &status);
     Require(U_SUCCESS(status), "GB18030 encodes every character");
     return std::string(bytes, static_cast<std::size_t>(length));
 }

@@ -110,9 +110,9 @@ void CheckOnlyTheValueChanged(const QByteArray& before, const QByteArray& after)
     }
     const QByteArray lineBreak = LineBreakOf(before);
     if (removed.size() == 1) {
-        Require(!removed[0].endsWith('\n') && !added.empty() &&
-                    added.front() == removed[0] + lineBreak,
-                "only the last line gains a line break");
+        Require(
+            !removed[0].endsWith('\n') && !added.empty() && added.front() == removed[0] + lineBreak,
+            "only the last line gains a line break");
         added.erase(added.begin());
     }
     const std::vector<QByteArray> newKey{entry + lineBreak};

@@ -80,8 +80,7 @@ std::string Location(FuzzedDataProvider& in)
     std::string location;
     const auto runs = in.ConsumeIntegralInRange<int>(0, 6);
     for (int run = 0; run < runs; ++run) {
-        const std::string& c =
-            Pick(in, in.ConsumeBool() ? characters.single : characters.twoBytes);
+        const std::string& c = Pick(in, in.ConsumeBool() ? characters.single : characters.twoBytes);
         for (auto count = in.ConsumeIntegralInRange<int>(1, 64); count > 0; --count)
             location += c;
     }
@@ -174,7 +173,8 @@ void CheckShownLocation(std::string_view entry)
     const std::string_view shown = kelvarin::ShownLocation(entry);
     Require(shown.data() == location.data() && shown.size() <= location.size(),
             "the shown location is the start of the location");
-    Require(shown.size() <= kelvarin::kMaxLocationBytes, "the shown location has at most 100 bytes");
+    Require(shown.size() <= kelvarin::kMaxLocationBytes,
+            "the shown location has at most 100 bytes");
     const std::u16string whole = kelvarin::Utf16FromGbk(location);
     Require(StartsWith(whole, kelvarin::Utf16FromGbk(shown)),
             "the cut leaves no part of a character");

@@ -49,7 +49,7 @@ void WriteTableFile(std::string_view text)
 }
 
 struct Line {
-    std::size_t start;      // offset in the whole text
+    std::size_t start;       // offset in the whole text
     std::string_view whole;  // with its line break
     std::string_view content;
 };
@@ -129,7 +129,8 @@ void CheckKeptLines(std::string_view text, const std::vector<std::string>& gbkLi
     }
     Require(gbkLines.size() == expected.size(), "every non-blank line is kept");
     for (std::size_t i = 0; i < gbkLines.size(); ++i)
-        Require(kelvarin::Utf8FromGbk(gbkLines[i]) == expected[i], "a kept line reads back as written");
+        Require(kelvarin::Utf8FromGbk(gbkLines[i]) == expected[i],
+                "a kept line reads back as written");
 }
 
 // The file reader sorts into list order: the same lines, in some order.

@@ -25,9 +25,14 @@ TEST(TableFile, RefusesABadLineNamingFileLineAndColumn)
         std::string message;
     } cases[] = {
         {"0101,a\n0102,\xFF\n", "t.txt:2:6: not valid UTF-8"},
-        {"0101,a\n\n0103,\xF0\x9F\x98\x80\n", "t.txt:3:6: holds a character that code page 936 cannot encode"},
+        {"0101,a\n\n0103,\xF0\x9F\x98\x80\n",
+         "t.txt:3:6: holds a character that code page 936 cannot encode"},
         {std::string("0101,a\0b\n", 9), "t.txt:1:7: holds a control character"},
         {"0101,a\rb\n", "t.txt:1:7: holds a control character"},
+        // Characters without a code that ICU would drop silently: a zero-width
+        // space inside a key, a byte-order mark inside a line.
+        {"0105\u200B8800000,a\n", "t.txt:1:5: holds a character that code page 936 cannot encode"},
+        {"0101,a\n/\uFEFF-\n", "t.txt:2:2: holds a character that code page 936 cannot encode"},
     };
     for (const auto& c : cases) {
         try {
