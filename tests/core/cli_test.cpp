@@ -1,3 +1,5 @@
+#include "temp_directory.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -26,10 +28,7 @@ class LookupProgram : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        directory_ = std::filesystem::temp_directory_path() /
-                     ("kelvarin-cli-" + std::string(::testing::UnitTest::GetInstance()
-                                                        ->current_test_info()->name()));
-        std::filesystem::create_directories(directory_);
+        directory_ = kelvarin::testing::NewTempDirectory("kelvarin-cli-");
     }
     void TearDown() override { std::filesystem::remove_all(directory_); }
 

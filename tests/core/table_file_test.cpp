@@ -1,5 +1,6 @@
 #include "table_file.h"
 #include "table_fixture.h"
+#include "temp_directory.h"
 
 #include <gtest/gtest.h>
 
@@ -48,10 +49,7 @@ class TableFileOnDisk : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        directory_ = std::filesystem::temp_directory_path() /
-                     ("kelvarin-table-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(directory_);
+        directory_ = testing::NewTempDirectory("kelvarin-table-");
     }
     void TearDown() override { std::filesystem::remove_all(directory_); }
 
