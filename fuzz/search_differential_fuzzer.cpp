@@ -49,7 +49,7 @@ const Characters& CodePageCharacters()
 {
     static const Characters characters = [] {
         const std::pair<char32_t, char32_t> ranges[] = {
-            {0x20, 0x7E}, {0xA0, 0x33FF}, {0x4E00, 0x9FA5}, {0xE000, 0xE765}, {0xF900, 0xFFFD}};
+            {0x20, 0x7E}, {0xA0, 0x33FF}, {0x4E00, 0x9FA5}, {0xE000, 0xFFFD}};
         Characters found;
         for (const auto& [first, last] : ranges) {
             for (char32_t c = first; c <= last; ++c) {
@@ -194,7 +194,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
     FuzzedDataProvider in(data, size);
     const bool autoAdjust = in.ConsumeBool();
-    const bool listOrder = in.ConsumeBool();
+    // Sorting opens a collator, which costs more than the rest of a run.
+    const bool listOrder = in.ConsumeIntegralInRange<int>(0, 7) == 0;
     std::vector<std::string> lines = Lines(in);
     const std::string number = Number(in, lines);
     const kelvarin::LocationTable table = listOrder
