@@ -103,6 +103,8 @@ void CheckOnlyTheValueChanged(const QByteArray& before, const QByteArray& after)
     std::vector<QByteArray> removed(old.begin() + head, old.end() - tail);
     std::vector<QByteArray> added(now.begin() + head, now.end() - tail);
     Require(removed.size() <= 1, "at most one line is rewritten");
+    if (removed.empty() && added.empty())
+        return;  // the value's line was already exactly "ver=220"
     const QByteArray entry = kKey.toUtf8() + '=' + kValue;
     if (removed.size() == 1 && added.size() == 1) {
         Require(added[0] == entry + BreakOf(removed[0]), "the value is rewritten in place");
