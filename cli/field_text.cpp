@@ -1,5 +1,7 @@
 #include "field_text.h"
 
+#include "gbk_text.h"
+
 namespace kelvarin::cli {
 namespace {
 
@@ -64,9 +66,8 @@ std::size_t Utf8SequenceLength(std::string_view text)
 std::size_t NonAsciiLength(std::string_view text, Encoding encoding, bool& replace)
 {
     if (encoding == Encoding::Gbk) {
-        // 0x80 is a character of its own (the euro sign); 0x81 and up lead a pair.
         replace = false;
-        return static_cast<unsigned char>(text[0]) >= 0x81 && text.size() >= 2 ? 2 : 1;
+        return IsGbkLeadByte(static_cast<unsigned char>(text[0])) && text.size() >= 2 ? 2 : 1;
     }
     const std::size_t length = Utf8SequenceLength(text);
     replace = length == 0;

@@ -106,6 +106,14 @@ std::string FromUtf16(UConverter* converter, const std::u16string& text)
     return bytes;
 }
 
+// Leaves the error set for every character without a code. ICU's own stop
+// callback lets the default-ignorable ones (U+FEFF, U+200B, the soft hyphen
+// and others) vanish instead, which would change a line without a word.
+void StopAtAnyUnencodable(const void*, UConverterFromUnicodeArgs*, const UChar*, int32_t, UChar32,
+                          UConverterCallbackReason, UErrorCode*)
+{
+}
+
 // Writes an unencodable code point with its GB18030 code instead.
 void WriteGb18030Fallback(const void* context, UConverterFromUnicodeArgs* args,
                           const UChar* codeUnits, int32_t length, UChar32,
@@ -132,8 +140,8 @@ std::string GbkFromUtf8(std::string_view utf8)
     thread_local const Converter strict = [] {
         Converter converter = OpenConverter(kCodePage936);
         UErrorCode status = U_ZERO_ERROR;
-        ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr,
-                              nullptr, &status);
+        ucnv_setFromUCallBack(converter.get(), StopAtAnyUnencodable, nullptr, nullptr, nullptr,
+                              &status);
         return converter;
     }();
     UConverter* converter = Reset(strict);
@@ -206,7 +214,7 @@ std::size_t GbkCutLength(std::string_view gbk, std::size_t maxBytes)
 {
     std::size_t boundary = 0;
     while (boundary < gbk.size()) {
-        const bool doubleByte = static_cast<unsigned char>(gbk[boundary]) >= 0x81;
+        const bool doubleByte = IsGbkLeadByte(static_cast<unsigned char>(gbk[boundary]));
         const std::size_t next = boundary + (doubleByte ? 2 : 1);
         if (next > maxBytes)
             break;

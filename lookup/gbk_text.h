@@ -30,12 +30,19 @@ std::string GbkFromUtf8(std::string_view utf8);
 // Invalid UTF-8 still throws.
 std::string GbkFromUtf8KeepingAll(std::string_view utf8);
 
-// Code page 936 (or GB18030) bytes to UTF-8; a byte sequence that is not a
-// character becomes U+FFFD.
+// Code page 936 bytes to UTF-8; a byte sequence that is not a character
+// becomes U+FFFD (so do the four-byte GB18030 codes of GbkFromUtf8KeepingAll).
 std::string Utf8FromGbk(std::string_view gbk);
 
 // Code page 936 to UTF-16, for the collator; invalid sequences become U+FFFD.
 std::u16string Utf16FromGbk(std::string_view gbk);
+
+// True for the bytes 0x81 to 0xFE, which lead a double-byte character; 0x80
+// (the euro sign) and 0xFF (U+F8F5) are characters of their own.
+constexpr bool IsGbkLeadByte(unsigned char byte)
+{
+    return byte >= 0x81 && byte <= 0xFE;
+}
 
 // The longest length <= maxBytes that ends on a character boundary of the
 // code page 936 text, so that a cut never leaves half a double-byte character.

@@ -7,6 +7,7 @@ KELVARIN_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libgl-dev
   xvfb xauth fonts-wqy-zenhei
+  clang-14 libclang-rt-14-dev
 )
 
 kelvarin_missing_packages() {

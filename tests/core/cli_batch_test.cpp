@@ -1,8 +1,9 @@
 // kelvarin-lookup --batch, run as a user runs it.
+#include "temp_directory.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -33,10 +34,7 @@ class BatchLookup : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        directory_ = std::filesystem::temp_directory_path() /
-                     ("kelvarin-batch-" + std::to_string(::getpid()) + "-" +
-                      std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::create_directories(directory_);
+        directory_ = kelvarin::testing::NewTempDirectory("kelvarin-batch-");
         table_ = Write("table.txt", kTable);
     }
     void TearDown() override { std::filesystem::remove_all(directory_); }

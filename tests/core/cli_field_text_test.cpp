@@ -30,6 +30,7 @@ TEST(CliFieldText, JsonStringBodyEscapesAndKeepsEveryRowValid)
         // Code page 936: 乗 is 81 5C, whose second byte is a backslash only in ASCII.
         {"\x81\x5C\"", Encoding::Gbk, "\x81\x5C\\\""},
         {"\x80\\", Encoding::Gbk, "\x80\\\\"},  // 80 is the euro sign, one byte
+        {"\xFF\"", Encoding::Gbk, "\xFF\\\""},  // so is FF (U+F8F5)
         {"\xB1", Encoding::Gbk, "\xB1"},        // a lone lead byte at the end
     };
     for (const auto& c : cases) {

@@ -1,7 +1,8 @@
+#include "temp_directory.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -28,12 +29,7 @@ class LookupProgram : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // Another checkout's suite may run at the same time: the process id
-        // keeps their folders apart.
-        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        directory_ = std::filesystem::temp_directory_path() /
-                     ("kelvarin-cli-" + std::to_string(::getpid()) + "-" + name);
-        std::filesystem::create_directories(directory_);
+        directory_ = kelvarin::testing::NewTempDirectory("kelvarin-cli-");
     }
     void TearDown() override { std::filesystem::remove_all(directory_); }
 

@@ -17,6 +17,7 @@ TEST(GbkText, EncodesAsCodePage936IncludingTheUserDefinedArea)
         {"\xEE\x80\x80", std::string("\xAA\xA1")},  // U+E000
         {"\xEE\x82\x88", std::string("\xAB\xCB")},  // U+E088
         {"€", std::string("\x80")},
+        {"\xEF\xA3\xB5", std::string("\xFF")},  // U+F8F5, the one other single byte above 7F
         {"", std::string()},
     };
     for (const EncodingCase& c : cases) {
@@ -35,6 +36,10 @@ TEST(GbkText, RefusesWhatItCannotConvertAndSaysWhere)
         {"ab\xE0\xA4\x85", 2},        // Devanagari
         {"01\xFFx", 2},               // not UTF-8
         {"\xE5\x8C", 0},              // a cut UTF-8 sequence
+        // Default-ignorable characters, which ICU's own stop callback drops.
+        {"a\uFEFFb", 1},
+        {"01\u200B05", 2},  // zero-width space
+        {"\u00AD", 0},      // soft hyphen
     };
     for (const auto& c : cases) {
         try {
@@ -53,6 +58,7 @@ TEST(GbkText, KeepingAllWritesGb18030CodesForWhatCodePage936Lacks)
     EXPECT_EQ(GbkFromUtf8KeepingAll("a\xF0\x9F\x98\x80" "b"), std::string("a\x94\x39\xFC\x36" "b"));
     EXPECT_EQ(GbkFromUtf8KeepingAll("x\xE0\xA4\x85y"), std::string("x\x81\x31\xCD\x33y"));
     EXPECT_EQ(GbkFromUtf8KeepingAll("\xEE\x80\x80€"), std::string("\xAA\xA1\x80"));
+    EXPECT_EQ(GbkFromUtf8KeepingAll("a\uFEFFb"), std::string("a\x84\x31\x95\x33") + "b");
     EXPECT_THROW(GbkFromUtf8KeepingAll("\xFF"), TextEncodingError);
 }
 
@@ -70,7 +76,8 @@ TEST(GbkText, CutNeverSplitsADoubleByteCharacter)
         {twoChinese, 3, 2},
         {"a" + twoChinese, 2, 1},
         {"a" + twoChinese, 3, 3},
-        {std::string("\xB1"), 5, 1},  // a lone lead byte at the end is not read past
+        {std::string("\xB1"), 5, 1},   // a lone lead byte at the end is not read past
+        {"a\xFF" + twoChinese, 3, 2},  // FF (U+F8F5) stands alone, like 80
         {"", 5, 0},
     };
     for (const auto& c : cases)

@@ -1,9 +1,8 @@
 #include "table_file.h"
 #include "table_fixture.h"
+#include "temp_directory.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -27,11 +26,16 @@ TEST(TableFile, RefusesABadLineNamingFileLineAndColumn)
         std::string message;
     } cases[] = {
         {"0101,a\n0102,\xFF\n", "t.txt:2:6: not valid UTF-8"},
-        {"0101,a\n\n0103,\xF0\x9F\x98\x80\n", "t.txt:3:6: holds a character that code page 936 cannot encode"},
+        {"0101,a\n\n0103,\xF0\x9F\x98\x80\n",
+         "t.txt:3:6: holds a character that code page 936 cannot encode"},
         {std::string("0101,a\0b\n", 9), "t.txt:1:7: holds a control character"},
         {"0101,a\rb\n", "t.txt:1:7: holds a control character"},
         {std::string("\xFF\xFE\x30\0\x31\0", 6), "t.txt:1:1: is UTF-16 text, not UTF-8"},
         {std::string("\xFE\xFF\0\x30\0\x31", 6), "t.txt:1:1: is UTF-16 text, not UTF-8"},
+        // Characters without a code that ICU would drop silently: a zero-width
+        // space inside a key, a byte-order mark inside a line.
+        {"0105\u200B8800000,a\n", "t.txt:1:5: holds a character that code page 936 cannot encode"},
+        {"0101,a\n/\uFEFF-\n", "t.txt:2:2: holds a character that code page 936 cannot encode"},
     };
     for (const auto& c : cases) {
         try {
@@ -47,10 +51,7 @@ class TableFileOnDisk : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        directory_ = std::filesystem::temp_directory_path() /
-                     ("kelvarin-table-" + std::to_string(::getpid()) + "-" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(directory_);
+        directory_ = testing::NewTempDirectory("kelvarin-table-");
     }
     void TearDown() override { std::filesystem::remove_all(directory_); }
 

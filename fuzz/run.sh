@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Builds the fuzzers with clang and runs each in turn for SECONDS (default
+# 600), or only the NAMEs given: table_file, search_differential,
+# gbk_roundtrip, profile_text.
+#
+#   fuzz/run.sh [SECONDS] [NAME...]
+#
+# A run starts from the committed seeds in fuzz/corpus/NAME and keeps the
+# inputs it finds in build/fuzz/corpus/NAME, so that the committed corpus
+# stays as it is. A crash leaves its input in build/fuzz/artifacts/NAME/ and
+# makes the script fail after the remaining fuzzers have run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${1:-600}
+[ $# -gt 0 ] && shift
+names=("$@")
+[ ${#names[@]} -gt 0 ] || names=(table_file search_differential gbk_roundtrip profile_text)
+build=build/fuzz
+
+echo "== fuzz build"
+CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DKELVARIN_WERROR=ON -DKELVARIN_BUILD_GUI=OFF -DKELVARIN_BUILD_FUZZERS=ON >/dev/null
+cmake --build "$build" --target kelvarin_fuzzers
+
+run_fuzzer() {
+  local name=$1
+  local corpus="$build/corpus/$name" artifacts="$build/artifacts/$name" log="$build/logs/$name.log"
+  local options=(-max_total_time="$seconds" -timeout=10 -print_final_stats=1
+    -artifact_prefix="$artifacts/")
+  [ -f "fuzz/$name.dict" ] && options+=(-dict="fuzz/$name.dict")
+  mkdir -p "$corpus" "$artifacts" "$(dirname "$log")"
+  echo "== fuzzing $name for ${seconds}s"
+  if UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    "$build/fuzz/fuzz_$name" "${options[@]}" "$corpus" "fuzz/corpus/$name" >"$log" 2>&1; then
+    grep -E '^#[0-9]+[[:space:]]+DONE|stat::number_of_executed_units|stat::average_exec_per_sec' "$log" || true
+    return 0
+  fi
+  tail -n 60 "$log"
+  echo "!! $name failed; the input is in $artifacts/, the whole log in $log" >&2
+  return 1
+}
+
+failed=()
+for name in "${names[@]}"; do
+  run_fuzzer "$name" || failed+=("$name")
+done
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "!! fuzzers that failed: ${failed[*]}" >&2
+  exit 1
+fi
+echo "== fuzzing found nothing"

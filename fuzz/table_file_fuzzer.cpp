@@ -1,0 +1,172 @@
+// The reader of --table files over arbitrary bytes. It must either keep every
+// non-blank line, character for character, or refuse the first bad line with
+// its line and column; reading from a file must agree with reading the text.
+#include "fuzz_check.h"
+#include "gbk_text.h"
+#include "location_table.h"
+#include "table_file.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using kelvarin::fuzz::Require;
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kSourceName = "t.txt";
+
+// One temporary file for the whole run, removed when the fuzzer exits.
+const std::string& TablePath()
+{
+    static const std::string path = [] {
+        char directory[] = "/tmp/kelvarin-fuzz-XXXXXX";
+        Require(mkdtemp(directory) != nullptr, "a temporary directory can be made");
+        static std::string made = directory;
+        std::atexit([] {
+            std::remove((made + "/table.txt").c_str());
+            rmdir(made.c_str());
+        });
+        return made + "/table.txt";
+    }();
+    return path;
+}
+
+void WriteTableFile(std::string_view text)
+{
+    std::ofstream file(TablePath(), std::ios::binary | std::ios::trunc);
+    file.write(text.data(), static_cast<std::streamsize>(text.size()));
+    Require(static_cast<bool>(file.flush()), "the table file is written");
+}
+
+struct Line {
+    std::size_t start;       // offset in the whole text
+    std::string_view whole;  // with its line break
+    std::string_view content;
+};
+
+// Every line after the byte-order mark, the line break (LF, or CR LF) cut off.
+std::vector<Line> SplitLines(std::string_view text)
+{
+    const std::size_t skipped = text.substr(0, 3) == kByteOrderMark ? 3 : 0;
+    std::vector<Line> lines;
+    for (std::size_t start = skipped; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+        end = std::min(end, text.size());
+        std::string_view content = text.substr(start, end - start);
+        if (!content.empty() && content.back() == '\r')
+            content.remove_suffix(1);
+        lines.push_back({start, text.substr(start, next - start), content});
+        start = next;
+    }
+    return lines;
+}
+
+// "t.txt:LINE:COLUMN: reason" taken apart.
+struct Refusal {
+    std::size_t line = 0;
+    std::size_t column = 0;
+    std::string reason;
+};
+
+Refusal ParseRefusal(const std::string& message, std::string_view sourceName)
+{
+    Require(message.compare(0, sourceName.size(), sourceName) == 0 &&
+                message.size() > sourceName.size() && message[sourceName.size()] == ':',
+            "a refusal names the source");
+    Refusal refusal;
+    std::size_t position = sourceName.size() + 1;
+    const std::size_t colon = message.find(':', position);
+    const std::size_t second = message.find(": ", colon + 1);
+    Require(colon != std::string::npos && second != std::string::npos,
+            "a refusal gives line and column");
+    refusal.line = std::stoul(message.substr(position, colon - position));
+    refusal.column = std::stoul(message.substr(colon + 1, second - colon - 1));
+    refusal.reason = message.substr(second + 2);
+    return refusal;
+}
+
+// The refused line is the first bad one: everything before it reads, and it
+// fails alone at the same column for the same reason.
+void CheckRefusal(std::string_view text, const std::string& message)
+{
+    const Refusal refusal = ParseRefusal(message, kSourceName);
+    const std::vector<Line> lines = SplitLines(text);
+    Require(refusal.line >= 1 && refusal.line <= lines.size(), "the refused line exists");
+    const Line& line = lines[refusal.line - 1];
+    Require(refusal.column >= 1 && refusal.column <= line.content.size(),
+            "the refused column lies in the line");
+    kelvarin::ParseTableText(text.substr(0, line.start), std::string(kSourceName));
+    // Alone, a later line's own leading byte-order mark would be dropped.
+    if (line.content.substr(0, 3) == kByteOrderMark)
+        return;
+    try {
+        kelvarin::ParseTableText(line.whole, std::string(kSourceName));
+        Require(false, "the refused line fails alone");
+    } catch (const kelvarin::TableFileError& alone) {
+        const Refusal again = ParseRefusal(alone.what(), kSourceName);
+        Require(again.column == refusal.column && again.reason == refusal.reason,
+                "the refused line fails alone the same way");
+    }
+}
+
+void CheckKeptLines(std::string_view text, const std::vector<std::string>& gbkLines)
+{
+    std::vector<std::string_view> expected;
+    for (const Line& line : SplitLines(text)) {
+        if (!line.content.empty())
+            expected.push_back(line.content);
+    }
+    Require(gbkLines.size() == expected.size(), "every non-blank line is kept");
+    for (std::size_t i = 0; i < gbkLines.size(); ++i)
+        Require(kelvarin::Utf8FromGbk(gbkLines[i]) == expected[i],
+                "a kept line reads back as written");
+}
+
+// The file reader sorts into list order: the same lines, in some order.
+void CheckFileTable(const kelvarin::LocationTable& table, std::vector<std::string> gbkLines)
+{
+    Require(table.EntryCount() == static_cast<int32_t>(gbkLines.size()), "the file has every line");
+    std::vector<std::string> entries;
+    for (int32_t i = 0; i < table.EntryCount(); ++i)
+        entries.emplace_back(table.EntryText(i));
+    std::sort(entries.begin(), entries.end());
+    std::sort(gbkLines.begin(), gbkLines.end());
+    Require(entries == gbkLines, "the file's entries are its lines");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
+{
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    WriteTableFile(text);
+    std::vector<std::string> gbkLines;
+    try {
+        gbkLines = kelvarin::ParseTableText(text, std::string(kSourceName));
+    } catch (const kelvarin::TableFileError& error) {
+        CheckRefusal(text, error.what());
+        try {
+            kelvarin::ReadLocationTableFile(TablePath());
+            Require(false, "the file reader refuses what the text reader refuses");
+        } catch (const kelvarin::TableFileError& fileError) {
+            const std::string message = error.what();
+            Require(fileError.what() == TablePath() + message.substr(kSourceName.size()),
+                    "the file reader refuses the same line");
+        }
+        return 0;
+    }
+    CheckKeptLines(text, gbkLines);
+    CheckFileTable(kelvarin::ReadLocationTableFile(TablePath()), std::move(gbkLines));
+    return 0;
+}
