@@ -107,8 +107,11 @@ void CheckRefusal(std::string_view text, const std::string& message)
     Require(refusal.column >= 1 && refusal.column <= line.content.size(),
             "the refused column lies in the line");
     kelvarin::ParseTableText(text.substr(0, line.start), std::string(kSourceName));
-    // Alone, a later line's own leading byte-order mark would be dropped.
-    if (line.content.substr(0, 3) == kByteOrderMark)
+    // Alone, a later line's own leading byte-order mark would be dropped, and
+    // one beginning like UTF-16 would be refused as a UTF-16 file.
+    const std::string_view start = line.content.substr(0, 3);
+    if (start == kByteOrderMark || start.substr(0, 2) == "\xFF\xFE" ||
+        start.substr(0, 2) == "\xFE\xFF")
         return;
     try {
         kelvarin::ParseTableText(line.whole, std::string(kSourceName));
@@ -145,6 +148,19 @@ void CheckFileTable(const kelvarin::LocationTable& table, std::vector<std::strin
     Require(entries == gbkLines, "the file's entries are its lines");
 }
 
+// A file without entries is refused: a table that lost its lines must not
+// answer "not found" for every number.
+void CheckEmptyFileRefused()
+{
+    try {
+        kelvarin::ReadLocationTableFile(TablePath());
+        Require(false, "the file reader refuses a file without entries");
+    } catch (const kelvarin::TableFileError& error) {
+        Require(error.what() == "table " + TablePath() + " holds no entries",
+                "the refusal says the file holds no entries");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
@@ -167,6 +183,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         return 0;
     }
     CheckKeptLines(text, gbkLines);
+    if (gbkLines.empty()) {
+        CheckEmptyFileRefused();
+        return 0;
+    }
     CheckFileTable(kelvarin::ReadLocationTableFile(TablePath()), std::move(gbkLines));
     return 0;
 }
