@@ -26,8 +26,8 @@ MainWindows CreateMainWindows(platform::Application& application)
     MainWindows windows;
     windows.mainForm = std::make_unique<TForm1>();
     application.SetMainForm(windows.mainForm.get());
-    windows.aboutBox = std::make_unique<TAboutBox>(windows.mainForm.get());
-    SetAboutBox(windows.aboutBox.get());
+    windows.aboutBox = new TAboutBox(windows.mainForm.get());
+    SetAboutBox(windows.aboutBox);
     return windows;
 }
 

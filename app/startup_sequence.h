@@ -15,7 +15,7 @@ class Application;
 // The windows start-up builds while the splash window is up.
 struct MainWindows {
     std::unique_ptr<TForm1> mainForm;
-    std::unique_ptr<TAboutBox> aboutBox;
+    TAboutBox* aboutBox = nullptr;  // owned by mainForm, as its Qt child
 };
 
 // Start-up is split into its steps so that the program block and the start-up

@@ -53,6 +53,5 @@ int main(int argc, char** argv)
         "\"windows again, engine running\": %lld}\n",
         applicationUs, MicrosecondsBetween(applicationReady, tableLoaded), splashUs, windowsUs,
         applicationUs + splashUs + windowsUs, MicrosecondsBetween(windowsBuilt, builtAgain));
-    kelvarin::SetAboutBox(nullptr);
     return 0;
 }

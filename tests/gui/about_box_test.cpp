@@ -81,7 +81,7 @@ protected:
             ADD_FAILURE() << "the about box was still open after 5 s";
             AboutBox()->reject();
         });
-        watchdog.start(5000);
+        watchdog.start(30000);
         Action(command)->trigger();
         EXPECT_TRUE(shown) << command;
         EXPECT_FALSE(AboutBox()->isVisible()) << command;

@@ -4,11 +4,10 @@
 //          served on the loopback interface; no other request leaves
 //   about  the main window with the about box open over it
 // Prints "ready" once the scene is drawn, then runs until it is ended.
-#include "Unit1.h"
-#include "about.h"
 #include "application.h"
 #include "local_page_server.h"
 #include "outside_request_blocker.h"
+#include "startup_sequence.h"
 #include "system_services.h"
 #include "web_engine_setup.h"
 
@@ -51,18 +50,15 @@ int main(int argc, char** argv)
     const bool about = argc > 1 && std::strcmp(argv[1], "about") == 0;
     kelvarin::PrepareWebEngine();
     kelvarin::platform::Application application(argc, argv);
-    application.SetTitle(QStringLiteral("Orvane - Kelvarin"));
-    application.setWindowIcon(QIcon(QStringLiteral(":/kelvarin/app-icon.png")));
+    kelvarin::NameApplication(application);
     // The settings file goes to a temporary folder, not the build tree.
     const QTemporaryDir executableDirectory;
     kelvarin::platform::OverrideExecutableDirectory(executableDirectory.path());
     const kelvarin::testing::OutsideRequestBlocker outside;
     const kelvarin::testing::LocalPageServer server(kPage);
 
-    kelvarin::TForm1 form;
-    application.SetMainForm(&form);
-    kelvarin::TAboutBox aboutBox(&form);
-    kelvarin::SetAboutBox(&aboutBox);
+    const kelvarin::MainWindows windows = kelvarin::CreateMainWindows(application);
+    kelvarin::TForm1& form = *windows.mainForm;
     form.show();
 
     if (about) {
@@ -72,13 +68,13 @@ int main(int argc, char** argv)
         });
     } else {
         auto* view = form.findChild<QWebEngineView*>(QStringLiteral("Web"));
-        QObject::connect(
-            view, &QWebEngineView::loadFinished, &form,
-            [&form] {
-                form.findChild<QAction*>(QStringLiteral("ToolButton3"))->trigger();
-                AnnounceReadyAfter(1500);
-            },
-            Qt::SingleShotConnection);
+        // The refused start page finishes too: wait for the local page.
+        QObject::connect(view, &QWebEngineView::loadFinished, &form, [&form, view, &server](bool ok) {
+            if (!ok || view->url() != server.PageUrl())
+                return;
+            form.findChild<QAction*>(QStringLiteral("ToolButton3"))->trigger();
+            AnnounceReadyAfter(1500);
+        });
         view->load(server.PageUrl());
     }
     return application.Run();

@@ -96,9 +96,8 @@ TEST_F(Startup, SplashStaysUpWhileTheMainWindowAndTheHiddenAboutBoxAreBuilt)
     EXPECT_EQ(application.MainForm(), windows.mainForm.get());
     EXPECT_FALSE(windows.mainForm->isVisible());
     EXPECT_FALSE(windows.aboutBox->isVisible());
-    EXPECT_EQ(AboutBox(), windows.aboutBox.get());
+    EXPECT_EQ(AboutBox(), windows.aboutBox);
     EXPECT_EQ(ReadAll(SettingsPath()), QByteArray("[softinfo]\r\nver=220\r\n"));
-    SetAboutBox(nullptr);
 }
 
 // Root writes through permission bits; the platform refuses a read-only

@@ -25,10 +25,14 @@ protected:
     void CreateFormWithLocalPage()
     {
         CreateForm();
-        QSignalSpy loaded(Browser(), &QWebEngineView::loadFinished);
+        // The start page's refused load may finish in between: wait for ours.
+        bool pageShown = false;
+        const QObject listening;  // ends the connection with this function
+        QObject::connect(Browser(), &QWebEngineView::loadFinished, &listening, [&](bool ok) {
+            pageShown = pageShown || (ok && Browser()->url() == server_.PageUrl());
+        });
         Browser()->load(server_.PageUrl());
-        ASSERT_TRUE(loaded.wait(20000));
-        ASSERT_EQ(loaded.constLast().constFirst().toBool(), true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pageShown; }, 30000));
     }
 
     void ClickWebEdition() { QTest::mouseClick(Button("ToolButton3"), Qt::LeftButton); }
