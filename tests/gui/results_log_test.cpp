@@ -4,6 +4,7 @@
 
 #include "desktop.h"
 #include "scratch_mount.h"
+#include "test_files.h"
 
 #include <QAction>
 #include <QDir>
@@ -31,25 +32,6 @@ const QByteArray kBeijingNormalUniversityFile = QByteArray::fromHex(
     "b1b1bea9caa6b7b6b4f3d1a7 0d0a");
 
 const QStringList kFilters = {QStringLiteral("文本文档(*.txt)"), QStringLiteral("所有文件 (*.*)")};
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-// Hidden entries included: a temporary file left behind would be one.
-QStringList EntriesOf(const QString& directory)
-{
-    return QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-}
 
 platform::MessageBoxRequest DefaultErrorBox(const QString& text)
 {
@@ -111,7 +93,7 @@ TEST_F(ResultsLog, SavesALookupAsFiveCrLfLinesInCodePage936)
     ASSERT_EQ(desktop_.SaveDialogs().size(), 1U);
     EXPECT_EQ(desktop_.SaveDialogs().front(),
               (platform::SaveDialogRequest{QStringLiteral("Kelvarin.txt"), kFilters, 0}));
-    EXPECT_EQ(ReadAll(path), kBeijingNormalUniversityFile);
+    EXPECT_EQ(ReadBytes(path), kBeijingNormalUniversityFile);
     EXPECT_EQ(EntriesOf(folder_.path()), QStringList{QStringLiteral("results.txt")});
     EXPECT_TRUE(desktop_.MessageBoxes().empty());
     EXPECT_EQ(ResultsView()->toPlainText(), kBeijingNormalUniversity);
@@ -137,13 +119,13 @@ TEST_F(ResultsLog, SaveCreatesOrReplacesTheFileWithoutAsking)
         SCOPED_TRACE(c.name);
         const QString path = PathOf(QString::fromLatin1(c.name) + QStringLiteral(".txt"));
         if (c.existing)
-            WriteAll(path, *c.existing);
+            WriteBytes(path, *c.existing);
         ResultsView()->clear();
         if (!c.lookup.isEmpty())
             RunLookup(c.lookup);
         SaveAs(path);
         EXPECT_TRUE(QFile::exists(path));
-        EXPECT_EQ(ReadAll(path), c.expected);
+        EXPECT_EQ(ReadBytes(path), c.expected);
     }
     EXPECT_TRUE(desktop_.MessageBoxes().empty());
     EXPECT_EQ(EntriesOf(folder_.path()).size(), std::size(cases));
@@ -194,7 +176,7 @@ TEST_F(ResultsLog, TextTheUserTypedIsSavedAsTyped)
     const QByteArray expected =
         QByteArray::fromHex("d0d0") + kBeijingNormalUniversityFile +
         QByteArray::fromHex("b1b8d7a2a3ba 80 20 9439fc36 81308432 78 0d0a b5dab6fe 0d0a");
-    EXPECT_EQ(ReadAll(path), expected);
+    EXPECT_EQ(ReadBytes(path), expected);
 }
 
 TEST_F(ResultsLog, UncreatableFileShowsTheSystemsReasonAndKeepsTheOldFile)
@@ -202,7 +184,7 @@ TEST_F(ResultsLog, UncreatableFileShowsTheSystemsReasonAndKeepsTheOldFile)
     CreateForm();
     RunLookup(QStringLiteral("01058800001"));
     const QString path = PathOf(QStringLiteral("kept.txt"));
-    WriteAll(path, "old");
+    WriteBytes(path, "old");
     const ScratchMount readOnly = ScratchMount::ReadOnly(folder_.path());
     if (!readOnly.Mounted())
         GTEST_SKIP() << "cannot make a folder read-only for root here: "
@@ -214,7 +196,7 @@ TEST_F(ResultsLog, UncreatableFileShowsTheSystemsReasonAndKeepsTheOldFile)
     EXPECT_EQ(desktop_.MessageBoxes().front(),
               DefaultErrorBox(
                   QStringLiteral("Cannot create file \"%1\". Read-only file system.").arg(path)));
-    EXPECT_EQ(ReadAll(path), "old");
+    EXPECT_EQ(ReadBytes(path), "old");
     EXPECT_EQ(EntriesOf(folder_.path()), QStringList{QStringLiteral("kept.txt")});
     EXPECT_EQ(ResultsView()->toPlainText(), kBeijingNormalUniversity);
 
@@ -233,7 +215,7 @@ TEST_F(ResultsLog, FullDiskShowsTheWriteErrorKeepsTheOldFileAndLeavesNoTemporary
         GTEST_SKIP() << "cannot mount a small file system here: "
                      << smallDisk.Failure().toStdString();
     const QString path = disk + QStringLiteral("/out.txt");
-    WriteAll(path, "old contents\r\n");
+    WriteBytes(path, "old contents\r\n");
     CreateForm();
     // Far more than the disk holds.
     const QString text = QString(100000, u'号') + u'\n';
@@ -244,7 +226,7 @@ TEST_F(ResultsLog, FullDiskShowsTheWriteErrorKeepsTheOldFileAndLeavesNoTemporary
     ASSERT_EQ(desktop_.MessageBoxes().size(), 1U);
     EXPECT_EQ(desktop_.MessageBoxes().front(),
               DefaultErrorBox(QStringLiteral("Stream write error.")));
-    EXPECT_EQ(ReadAll(path), "old contents\r\n");
+    EXPECT_EQ(ReadBytes(path), "old contents\r\n");
     EXPECT_EQ(EntriesOf(disk), QStringList{QStringLiteral("out.txt")});
     EXPECT_EQ(ResultsView()->toPlainText(), text);
 }
@@ -265,9 +247,9 @@ QString PathOfLength(const QString& folder, qsizetype length)
 TEST_F(ResultsLog, SaveWritesOrRefusesWhateverNameTheDialogReturns)
 {
     ASSERT_TRUE(QDir(folder_.path()).mkpath(QStringLiteral("folder")));
-    WriteAll(PathOf(QStringLiteral("folder/inside.txt")), "inside");
+    WriteBytes(PathOf(QStringLiteral("folder/inside.txt")), "inside");
     const QString readOnly = PathOf(QStringLiteral("readonly.txt"));
-    WriteAll(readOnly, "kept\r\n");
+    WriteBytes(readOnly, "kept\r\n");
     ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup));
     const QString longPath = PathOfLength(PathOf(QStringLiteral("long")), 300);
     const QString longName = PathOf(QString(296, u'n') + QStringLiteral(".txt"));
@@ -295,7 +277,7 @@ TEST_F(ResultsLog, SaveWritesOrRefusesWhateverNameTheDialogReturns)
         SaveAs(c.path);
         if (c.error.isEmpty()) {
             EXPECT_EQ(desktop_.MessageBoxes().size(), boxesBefore);
-            EXPECT_EQ(ReadAll(c.path), kBeijingNormalUniversityFile);
+            EXPECT_EQ(ReadBytes(c.path), kBeijingNormalUniversityFile);
         } else {
             ASSERT_EQ(desktop_.MessageBoxes().size(), boxesBefore + 1);
             EXPECT_EQ(desktop_.MessageBoxes().back(),
@@ -305,7 +287,7 @@ TEST_F(ResultsLog, SaveWritesOrRefusesWhateverNameTheDialogReturns)
         }
         EXPECT_EQ(ResultsView()->toPlainText(), kBeijingNormalUniversity);
     }
-    EXPECT_EQ(ReadAll(readOnly), "kept\r\n");
+    EXPECT_EQ(ReadBytes(readOnly), "kept\r\n");
     EXPECT_EQ(EntriesOf(PathOf(QStringLiteral("folder"))),
               QStringList{QStringLiteral("inside.txt")});
     EXPECT_EQ(EntriesOf(QFileInfo(longPath).path()), QStringList{QFileInfo(longPath).fileName()});

@@ -26,19 +26,6 @@ namespace {
 
 using Startup = FormTest;
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 const QUrl kStartPage(QStringLiteral("http://www.orvane.example/"));
 
 // Whether the web engine asked for `page` within `timeoutMs`; the request
@@ -52,17 +39,17 @@ bool PageRequested(const OutsideRequestBlocker& requests, const QUrl& page, int 
 TEST_F(Startup, FreshDirectoryGetsTheSettingsFileAndTheStartPageIsRequested)
 {
     CreateForm();
-    EXPECT_EQ(ReadAll(SettingsPath()), QByteArray("[softinfo]\r\nver=220\r\n"));
+    EXPECT_EQ(ReadBytes(SettingsPath()), QByteArray("[softinfo]\r\nver=220\r\n"));
     EXPECT_TRUE(PageRequested(outsideRequests_, kStartPage, 30000));
     EXPECT_TRUE(desktop_.MessageBoxes().empty());
 }
 
 TEST_F(Startup, OtherSectionsAndKeysStayAsTheyWere)
 {
-    WriteAll(SettingsPath(),
+    WriteBytes(SettingsPath(),
              "; kept\r\n[main]\r\nkey=1\r\n\r\n[SoftInfo]\r\nver=100\r\nname=x\r\n");
     CreateForm();
-    EXPECT_EQ(ReadAll(SettingsPath()),
+    EXPECT_EQ(ReadBytes(SettingsPath()),
               QByteArray("; kept\r\n[main]\r\nkey=1\r\n\r\n[SoftInfo]\r\nver=220\r\nname=x\r\n"));
 }
 
@@ -97,7 +84,7 @@ TEST_F(Startup, SplashStaysUpWhileTheMainWindowAndTheHiddenAboutBoxAreBuilt)
     EXPECT_FALSE(windows.mainForm->isVisible());
     EXPECT_FALSE(windows.aboutBox->isVisible());
     EXPECT_EQ(AboutBox(), windows.aboutBox);
-    EXPECT_EQ(ReadAll(SettingsPath()), QByteArray("[softinfo]\r\nver=220\r\n"));
+    EXPECT_EQ(ReadBytes(SettingsPath()), QByteArray("[softinfo]\r\nver=220\r\n"));
 }
 
 // Root writes through permission bits; the platform refuses a read-only
@@ -114,11 +101,11 @@ TEST_F(Startup, UnwritableSettingsFileShowsTheWriteErrorAndKeepsWhatWasThere)
         {"user.ini is a folder", inFolder,
          [&] {
              ASSERT_TRUE(QDir().mkpath(SettingsPath()));
-             WriteAll(inFolder, kept);
+             WriteBytes(inFolder, kept);
          }},
         {"user.ini is read-only", SettingsPath(),
          [&] {
-             WriteAll(SettingsPath(), kept);
+             WriteBytes(SettingsPath(), kept);
              ASSERT_TRUE(QFile::setPermissions(SettingsPath(), QFile::ReadOwner));
          }},
     };
@@ -137,7 +124,7 @@ TEST_F(Startup, UnwritableSettingsFileShowsTheWriteErrorAndKeepsWhatWasThere)
         EXPECT_NE(ProgramLocationTable(), nullptr);
         EXPECT_FALSE(PageRequested(outsideRequests_, kStartPage, 2000));
         EXPECT_TRUE(form_->isVisible());
-        EXPECT_EQ(ReadAll(c.keptFile), kept);
+        EXPECT_EQ(ReadBytes(c.keptFile), kept);
         EXPECT_EQ(QDir(executableDirectory_.path()).entryList(), entriesBefore);
 
         form_.reset();
