@@ -1,34 +1,18 @@
 // kelvarin-lookup --batch, run as a user runs it.
+#include "shell_command.h"
 #include "temp_directory.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
 
-struct CommandResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(file)), {});
-}
-
-std::string Quoted(const std::string& text)
-{
-    return "'" + text + "'";
-}
+using kelvarin::testing::CommandResult;
+using kelvarin::testing::ReadFileBytes;
+using kelvarin::testing::ShellQuoted;
 
 class BatchLookup : public ::testing::Test {
 protected:
@@ -50,21 +34,18 @@ protected:
     // $TABLE and the test's directory as $DIR, capturing output and errors.
     CommandResult Shell(const std::string& shellCommand) const
     {
-        const auto outPath = directory_ / "out";
-        const auto errPath = directory_ / "err";
-        const std::string command =
-            "export LOOKUP=" + Quoted(KELVARIN_LOOKUP_PROGRAM) + " TABLE=" + Quoted(table_) +
-            " DIR=" + Quoted(directory_.string()) + "; { " + shellCommand + "; } >" +
-            Quoted(outPath.string()) + " 2>" + Quoted(errPath.string());
-        const int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(outPath), ReadFile(errPath)};
+        return kelvarin::testing::RunShellCommand(
+            "export LOOKUP=" + ShellQuoted(KELVARIN_LOOKUP_PROGRAM) +
+                " TABLE=" + ShellQuoted(table_) + " DIR=" + ShellQuoted(directory_.string()) +
+                "; " + shellCommand,
+            directory_);
     }
 
     // Looks up the numbers of `input`, given as a file, with `arguments`.
     CommandResult Batch(const std::string& input, const std::string& arguments = "") const
     {
         return Shell("\"$LOOKUP\" --table \"$TABLE\" --batch " +
-                     Quoted(Write("numbers.txt", input)) + " " + arguments);
+                     ShellQuoted(Write("numbers.txt", input)) + " " + arguments);
     }
 
     static constexpr const char* kTable =
@@ -117,7 +98,8 @@ TEST_F(BatchLookup, JsonLinesRowsAreEscapedWithNullsForNothingFound)
 TEST_F(BatchLookup, RowsWithCountryCodeSpacesDashesOrOtherDigitsAreInvalid)
 {
     const CommandResult result = Batch(
-        "\xEF\xBB\xBF" "01058800001\r\n+8601058800001\r\n010 58800001\r\n010-58800001\r\n"
+        "\xEF\xBB\xBF"
+        "01058800001\r\n+8601058800001\r\n010 58800001\r\n010-58800001\r\n"
         "０１０５８８０００００\r\n٠١٠٥٨٨٠٠٠٠١\r\n02022201234\r\n");
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out,
@@ -196,11 +178,11 @@ TEST_F(BatchLookup, RefusesWhatItCannotRead)
         std::string arguments;
         std::string err;
     } cases[] = {
-        {"--table " + Quoted(emptyTable) + " --batch",
+        {"--table " + ShellQuoted(emptyTable) + " --batch",
          "kelvarin-lookup: table " + emptyTable + " holds no entries\n"},
-        {"--batch " + Quoted(missing),
+        {"--batch " + ShellQuoted(missing),
          "kelvarin-lookup: cannot read " + missing + ": No such file or directory\n"},
-        {"--batch " + Quoted(directory_.string()),
+        {"--batch " + ShellQuoted(directory_.string()),
          "kelvarin-lookup: cannot read " + directory_.string() + ": Is a directory\n"},
         {"--batch a.txt b.txt",
          "kelvarin-lookup: --batch reads one FILE (or - for standard input), not numbers\n"},
@@ -236,9 +218,9 @@ TEST_F(BatchLookup, ProgressBarOnlyOnATerminalForAFileWhileTheRowsGoElsewhere)
     for (const auto& c : cases) {
         std::filesystem::remove(directory_ / "rows");
         const CommandResult terminal =
-            Shell("script -qec " + Quoted(c.command) + " /dev/null </dev/null");
+            Shell("script -qec " + ShellQuoted(c.command) + " /dev/null </dev/null");
         EXPECT_EQ(terminal.status, 1) << c.command;
-        EXPECT_EQ(ReadFile(directory_ / "rows"), rows) << c.command;
+        EXPECT_EQ(ReadFileBytes(directory_ / "rows"), rows) << c.command;
         EXPECT_EQ(terminal.out.find("numbers/s, -:-- left") != std::string::npos, c.progress)
             << c.command;
         EXPECT_EQ(terminal.out.find("2 numbers in ") != std::string::npos, c.progress) << c.command;

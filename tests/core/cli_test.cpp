@@ -1,47 +1,28 @@
+#include "shell_command.h"
 #include "temp_directory.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 
 namespace {
 
-struct CommandResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(file)), {});
-}
+using kelvarin::testing::CommandResult;
 
 class LookupProgram : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        directory_ = kelvarin::testing::NewTempDirectory("kelvarin-cli-");
-    }
+    void SetUp() override { directory_ = kelvarin::testing::NewTempDirectory("kelvarin-cli-"); }
     void TearDown() override { std::filesystem::remove_all(directory_); }
 
     // Runs kelvarin-lookup with `arguments` (already shell-quoted).
     CommandResult Run(const std::string& arguments) const
     {
-        const auto outPath = directory_ / "out";
-        const auto errPath = directory_ / "err";
-        const std::string command = std::string("'") + KELVARIN_LOOKUP_PROGRAM + "' " + arguments +
-                                    " >'" + outPath.string() + "' 2>'" + errPath.string() + "'";
-        const int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(outPath), ReadFile(errPath)};
+        return kelvarin::testing::RunShellCommand(
+            kelvarin::testing::ShellQuoted(KELVARIN_LOOKUP_PROGRAM) + " " + arguments, directory_);
     }
 
     std::string WriteTable(const std::string& contents, const std::string& name = "table.txt") const
@@ -62,7 +43,8 @@ const std::string kInputError = "请正确输入您要查找号码，区号加�
 
 TEST_F(LookupProgram, PrintsTheLogBlockAndCaption)
 {
-    const CommandResult result = Run("--caption --table '" + WriteTable(kFiveLines) + "' 01058800001");
+    const CommandResult result =
+        Run("--caption --table '" + WriteTable(kFiveLines) + "' 01058800001");
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out,
               "\n您所查的号码是：01058800001\n\n北京师范大学\n北京师范大学\n当前搜索精度：高\n");
@@ -74,9 +56,11 @@ TEST_F(LookupProgram, GbkOutputIsWhatSaveWrites)
     const CommandResult result =
         Run("--encoding gbk --no-auto-adjust --table '" + WriteTable(kFiveLines) + "' 08303152069");
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, "\r\n\xC4\xFA\xCB\xF9\xB2\xE9\xB5\xC4\xBA\xC5\xC2\xEB\xCA\xC7\xA3\xBA"
-                          "08303152069\r\n\r\n\xC3\xBB\xD3\xD0\xD5\xD2\xB5\xBD" "08303152069"
-                          "\xB5\xC4\xBC\xC7\xC2\xBC\xA1\xA3\r\n");
+    EXPECT_EQ(result.out,
+              "\r\n\xC4\xFA\xCB\xF9\xB2\xE9\xB5\xC4\xBA\xC5\xC2\xEB\xCA\xC7\xA3\xBA"
+              "08303152069\r\n\r\n\xC3\xBB\xD3\xD0\xD5\xD2\xB5\xBD"
+              "08303152069"
+              "\xB5\xC4\xBC\xC7\xC2\xBC\xA1\xA3\r\n");
 }
 
 TEST_F(LookupProgram, ExitStatusAndMessages)

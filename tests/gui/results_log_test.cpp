@@ -209,7 +209,6 @@ TEST_F(ResultsLog, UncreatableFileShowsTheSystemsReasonAndKeepsTheOldFile)
 TEST_F(ResultsLog, FullDiskShowsTheWriteErrorKeepsTheOldFileAndLeavesNoTemporaryFile)
 {
     const QString disk = PathOf(QStringLiteral("disk"));
-    ASSERT_TRUE(QDir().mkpath(disk));
     const ScratchMount smallDisk = ScratchMount::SmallTmpfs(disk, 64);
     if (!smallDisk.Mounted())
         GTEST_SKIP() << "cannot mount a small file system here: "

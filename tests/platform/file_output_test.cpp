@@ -152,7 +152,6 @@ TEST_F(ReplaceFileContentsTest, RefusesAReadOnlyDirectoryKeepingTheOldFile)
 TEST_F(ReplaceFileContentsTest, FullDiskKeepsTheOldFileAndLeavesNoTemporaryFile)
 {
     const QString disk = PathOf(QStringLiteral("disk"));
-    ASSERT_TRUE(QDir().mkpath(disk));
     const ScratchMount smallDisk = ScratchMount::SmallTmpfs(disk, 64);
     if (!smallDisk.Mounted())
         GTEST_SKIP() << "cannot mount a small file system here: "

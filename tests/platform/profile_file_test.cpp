@@ -162,7 +162,6 @@ TEST_F(WriteProfileStringTest, RefusesAReadOnlyDirectory)
 TEST_F(WriteProfileStringTest, FullDiskKeepsTheWholeOldFile)
 {
     const QString disk = PathOf(QStringLiteral("disk"));
-    ASSERT_TRUE(QDir().mkpath(disk));
     const ScratchMount smallDisk = ScratchMount::SmallTmpfs(disk, 64);
     if (!smallDisk.Mounted())
         GTEST_SKIP() << "cannot mount a small file system here: "

@@ -1,5 +1,6 @@
 #include "scratch_mount.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <cerrno>
@@ -17,6 +18,8 @@ QString MountFailure(const char* what)
 
 ScratchMount ScratchMount::SmallTmpfs(const QString& directory, int kilobytes)
 {
+    if (!QDir().mkpath(directory))
+        return ScratchMount({}, QStringLiteral("cannot make ") + directory);
     const QByteArray options = "size=" + QByteArray::number(kilobytes) + "k";
     if (::mount("tmpfs", QFile::encodeName(directory).constData(), "tmpfs", 0,
                 options.constData()) != 0)

@@ -9,7 +9,7 @@ namespace kelvarin::testing {
 
 class ScratchMount final {
 public:
-    // A tmpfs of `kilobytes` over `directory`.
+    // A tmpfs of `kilobytes` over `directory`, made if missing.
     static ScratchMount SmallTmpfs(const QString& directory, int kilobytes);
     // `directory` itself, contents and all, bound read-only over itself.
     static ScratchMount ReadOnly(const QString& directory);
