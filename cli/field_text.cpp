@@ -61,17 +61,22 @@ std::size_t Utf8SequenceLength(std::string_view text)
     return length;
 }
 
-// The bytes of the character that starts `text` to copy unescaped, with
-// whether they are to be replaced by U+FFFD.
-std::size_t NonAsciiLength(std::string_view text, Encoding encoding, bool& replace)
+// How many bytes of `text` the character it starts with takes, and what
+// stands for them when they are not a character: empty when they are copied.
+std::size_t NonAsciiLength(std::string_view text, Encoding encoding, std::string_view& replacement)
 {
     if (encoding == Encoding::Gbk) {
-        replace = false;
-        return IsGbkLeadByte(static_cast<unsigned char>(text[0])) && text.size() >= 2 ? 2 : 1;
+        const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+        // A lead byte without its trail byte is not a character; the byte
+        // after it, a quote perhaps, is read on its own.
+        const bool lead = IsGbkLeadByte(byte(0));
+        const bool paired = lead && text.size() >= 2 && IsGbkTrailByte(byte(1));
+        replacement = lead && !paired ? std::string_view("?") : std::string_view();
+        return paired ? 2 : 1;
     }
     const std::size_t length = Utf8SequenceLength(text);
-    replace = length == 0;
-    return replace ? 1 : length;
+    replacement = length == 0 ? kReplacementCharacter : std::string_view();
+    return length == 0 ? 1 : length;
 }
 
 }  // namespace
@@ -86,9 +91,9 @@ void AppendJsonStringBody(std::string& out, std::string_view text, Encoding enco
             ++i;
             continue;
         }
-        bool replace = false;
-        const std::size_t length = NonAsciiLength(text.substr(i), encoding, replace);
-        out += replace ? kReplacementCharacter : text.substr(i, length);
+        std::string_view replacement;
+        const std::size_t length = NonAsciiLength(text.substr(i), encoding, replacement);
+        out += replacement.empty() ? text.substr(i, length) : replacement;
         i += length;
     }
 }

@@ -16,6 +16,8 @@ LineReader::LineReader(int fd, std::function<void()> beforeRead, std::size_t buf
 
 bool LineReader::Next(std::string_view& line)
 {
+    if (skipping_ && !SkipRestOfLine())
+        return false;
     for (;;) {
         const char* const first = buffer_.data() + begin_;
         const auto* newline = static_cast<const char*>(std::memchr(first, '\n', end_ - begin_));
@@ -24,16 +26,38 @@ bool LineReader::Next(std::string_view& line)
             begin_ += line.size() + 1;
             return true;
         }
+        if (end_ - begin_ == buffer_.size()) {
+            line = std::string_view(first, buffer_.size());
+            begin_ = end_;
+            skipping_ = true;
+            return true;
+        }
         if (!Refill()) {
-            line = std::string_view(buffer_.data() + begin_, end_ - begin_);
+            line = std::string_view(first, end_ - begin_);
             begin_ = end_;
             return !line.empty();
         }
     }
 }
 
-// Moves the unfinished line to the front, grows the buffer if that line
-// fills it, and reads more; false when the input has ended.
+bool LineReader::SkipRestOfLine()
+{
+    for (;;) {
+        const char* const first = buffer_.data() + begin_;
+        const auto* newline = static_cast<const char*>(std::memchr(first, '\n', end_ - begin_));
+        if (newline != nullptr) {
+            begin_ += static_cast<std::size_t>(newline - first) + 1;
+            skipping_ = false;
+            return true;
+        }
+        begin_ = end_;
+        if (!Refill())
+            return false;
+    }
+}
+
+// Moves the unfinished line to the front and reads more; false when the
+// input has ended.
 bool LineReader::Refill()
 {
     if (atEnd_)
@@ -41,8 +65,6 @@ bool LineReader::Refill()
     std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
     end_ -= begin_;
     begin_ = 0;
-    if (end_ == buffer_.size())
-        buffer_.resize(buffer_.size() * 2);
     if (beforeRead_)
         beforeRead_();
     ssize_t count = 0;

@@ -7,8 +7,9 @@
 #include <vector>
 
 // Reads a file descriptor line by line through one buffer, so that memory
-// stays the same however many lines come (it grows only for a line longer
-// than the buffer).
+// stays the same however many lines come and however long they are: a line
+// longer than the buffer is given cut to the buffer's size, the rest of it
+// read past. A number is a few bytes, so nothing that could be one is cut.
 namespace kelvarin::cli {
 
 class LineReader final {
@@ -26,6 +27,8 @@ public:
 
 private:
     bool Refill();
+    // Reads past the rest of a line that was given cut; false at the end.
+    bool SkipRestOfLine();
 
     int fd_;
     std::function<void()> beforeRead_;
@@ -33,6 +36,7 @@ private:
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
     bool atEnd_ = false;
+    bool skipping_ = false;
     uint64_t bytesRead_ = 0;
 };
 

@@ -4,9 +4,12 @@
 #include "gbk_text.h"
 #include "number_search.h"
 #include "options.h"
+#include "output_buffer.h"
 #include "program_table.h"
 #include "system_texts.h"
 #include "table_file.h"
+
+#include <unistd.h>
 
 #include <iostream>
 #include <string>
@@ -19,18 +22,22 @@ using cli::ExitStatus;
 
 class LineWriter {
 public:
-    explicit LineWriter(cli::Encoding encoding) : encoding_(encoding) {}
+    LineWriter(cli::Encoding encoding, cli::OutputBuffer& out) : encoding_(encoding), out_(out) {}
 
     void Write(std::string_view gbkLine) const
     {
-        if (encoding_ == cli::Encoding::Gbk)
-            std::cout << gbkLine << "\r\n";
-        else
-            std::cout << Utf8FromGbk(gbkLine) << '\n';
+        if (encoding_ == cli::Encoding::Gbk) {
+            out_.Append(gbkLine);
+            out_.Append("\r\n");
+        } else {
+            out_.Append(Utf8FromGbk(gbkLine));
+            out_.Append('\n');
+        }
     }
 
 private:
     cli::Encoding encoding_;
+    cli::OutputBuffer& out_;
 };
 
 LocationTable LoadTable(const cli::Options& options)
@@ -42,11 +49,13 @@ LocationTable LoadTable(const cli::Options& options)
 
 ExitStatus LookUpAll(const LocationTable& table, const cli::Options& options)
 {
-    const LineWriter writer(options.encoding);
+    // Written through a buffer that reports a failed write, such as a full disk.
+    cli::OutputBuffer out(STDOUT_FILENO);
+    const LineWriter writer(options.encoding, out);
     ExitStatus status = cli::kAllFound;
     for (const std::string& number : options.numbers) {
         if (!IsValidNumber(number)) {
-            std::cout.flush();
+            out.Flush();
             std::cerr << kInputErrorText << '\n';
             status = cli::kInvalidInput;
             continue;
@@ -59,7 +68,7 @@ ExitStatus LookUpAll(const LocationTable& table, const cli::Options& options)
         if (!result.found)
             status = cli::Worse(status, cli::kSomeNotFound);
     }
-    std::cout.flush();
+    out.Flush();
     return status;
 }
 
@@ -71,7 +80,9 @@ int main(int argc, char** argv)
         const cli::Options options =
             cli::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
         if (options.showHelp) {
-            std::cout << cli::kHelpText;
+            cli::OutputBuffer out(STDOUT_FILENO);
+            out.Append(cli::kHelpText);
+            out.Flush();
             return cli::kAllFound;
         }
         if (options.batch)

@@ -14,7 +14,9 @@ namespace kelvarin {
 class TextEncodingError : public std::runtime_error {
 public:
     TextEncodingError(const std::string& what, std::size_t offset)
-        : std::runtime_error(what), offset_(offset) {}
+        : std::runtime_error(what), offset_(offset)
+    {
+    }
     std::size_t offset() const { return offset_; }
 
 private:
@@ -42,6 +44,12 @@ std::u16string Utf16FromGbk(std::string_view gbk);
 constexpr bool IsGbkLeadByte(unsigned char byte)
 {
     return byte >= 0x81 && byte <= 0xFE;
+}
+
+// True for the bytes that may follow a lead byte in a double-byte character.
+constexpr bool IsGbkTrailByte(unsigned char byte)
+{
+    return byte >= 0x40 && byte <= 0xFE && byte != 0x7F;
 }
 
 // The longest length <= maxBytes that ends on a character boundary of the

@@ -3,10 +3,9 @@
 #include "gbk_text.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <memory>
 #include <utility>
 
 namespace kelvarin {
@@ -48,17 +47,21 @@ std::string ConvertLine(std::string_view line, const std::string& sourceName,
 
 std::string ReadWholeFile(const std::string& path)
 {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
-        throw TableFileError("cannot read table " + path + ": Is a directory");
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    const auto refuse = [&] {
         throw TableFileError("cannot read table " + path + ": " + std::strerror(errno));
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    if (file.bad())
-        throw TableFileError("cannot read table " + path + ": read error");
-    return std::move(contents).str();
+    };
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                               &std::fclose);
+    if (!file)
+        refuse();
+    std::string contents;
+    char buffer[1 << 16];
+    while (const std::size_t count = std::fread(buffer, 1, sizeof buffer, file.get()))
+        contents.append(buffer, count);
+    // A read that fails part-way must not pass for the end of the table.
+    if (std::ferror(file.get()))
+        refuse();
+    return contents;
 }
 
 }  // namespace

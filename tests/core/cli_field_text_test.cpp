@@ -31,7 +31,12 @@ TEST(CliFieldText, JsonStringBodyEscapesAndKeepsEveryRowValid)
         {"\x81\x5C\"", Encoding::Gbk, "\x81\x5C\\\""},
         {"\x80\\", Encoding::Gbk, "\x80\\\\"},  // 80 is the euro sign, one byte
         {"\xFF\"", Encoding::Gbk, "\xFF\\\""},  // so is FF (U+F8F5)
-        {"\xB1", Encoding::Gbk, "\xB1"},        // a lone lead byte at the end
+        // A lead byte without a trail byte is no character: a '?' stands for
+        // it, and what follows is escaped as usual.
+        {"\xB1", Encoding::Gbk, "?"},
+        {"a\x81\"b", Encoding::Gbk, "a?\\\"b"},
+        {"\xFE\x01\x81\x7F", Encoding::Gbk, "?\\u0001?\x7F"},
+        {"\xB1\xB1\xB1", Encoding::Gbk, "\xB1\xB1?"},
     };
     for (const auto& c : cases) {
         std::string out;

@@ -34,9 +34,8 @@ ReadBack ReadAll(const std::string& input, std::size_t bufferBytes)
     return back;
 }
 
-TEST(CliLineReader, SplitsLinesAcrossRefillsAndGrowsForALongLine)
+TEST(CliLineReader, SplitsLinesAcrossRefills)
 {
-    const std::string longLine(50, 'x');
     const struct {
         std::string input;
         std::vector<std::string> lines;
@@ -46,12 +45,29 @@ TEST(CliLineReader, SplitsLinesAcrossRefillsAndGrowsForALongLine)
         {"a\nbb\n", {"a", "bb"}},
         {"a\nlast without newline", {"a", "last without newline"}},
         {"0105880000\r\n\n0202220123\n", {"0105880000\r", "", "0202220123"}},
-        {"ab\n" + longLine + "\ncd", {"ab", longLine, "cd"}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ReadAll(c.input, 4).lines, c.lines) << c.input;
+        EXPECT_EQ(ReadAll(c.input, 24).lines, c.lines) << c.input;
         EXPECT_EQ(ReadAll(c.input, 4096).lines, c.lines) << c.input;
     }
+}
+
+// Memory stays flat however long a line is: it is cut to the buffer's size.
+TEST(CliLineReader, CutsALineLongerThanTheBufferAndReadsOnAfterIt)
+{
+    const std::string longLine(50, 'x');
+    const struct {
+        std::string input;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"ab\n" + longLine + "\ncd", {"ab", "xxxxxxxx", "cd"}},
+        {longLine, {"xxxxxxxx"}},
+        {longLine + "\n", {"xxxxxxxx"}},
+        {"12345678\n9", {"12345678", "9"}},  // as long as the buffer
+        {longLine + "\n" + longLine + "\n\n", {"xxxxxxxx", "xxxxxxxx", ""}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadAll(c.input, 8).lines, c.lines) << c.input;
 }
 
 TEST(CliLineReader, ReadsInBlocksOfTheBufferSize)

@@ -89,6 +89,21 @@ TEST_F(LookupProgram, ExitStatusAndMessages)
     }
 }
 
+// A full disk must not pass for a lookup that was written.
+TEST_F(LookupProgram, OutputThatCannotBeWrittenIsAnErrorNotSuccess)
+{
+    const std::string numbers = WriteTable("01058800001\n", "numbers.txt");
+    const std::string argumentLists[] = {"01058800001", "--encoding gbk 01058800001", "--help",
+                                         "--batch '" + numbers + "'"};
+    for (const std::string& arguments : argumentLists) {
+        const CommandResult result = Run(arguments + " >/dev/full");
+        EXPECT_EQ(result.status, 2) << arguments;
+        EXPECT_EQ(result.err,
+                  "kelvarin-lookup: cannot write the results: No space left on device\n")
+            << arguments;
+    }
+}
+
 TEST_F(LookupProgram, RefusesATableLineCodePage936CannotEncode)
 {
     const std::string table = WriteTable("01058800000,北京\n01058800001,\xF0\x9F\x93\x9E\n");

@@ -14,8 +14,10 @@ using testing::Gbk;
 
 TEST(TableFile, AcceptsBomCrLfAndBlankLinesKeepingSpacesAndCommas)
 {
-    const std::vector<std::string> lines =
-        ParseTableText("\xEF\xBB\xBF" "0101,甲 \r\n\r\n\n0102,乙,\n0103,丙", "t.txt");
+    const std::vector<std::string> lines = ParseTableText(
+        "\xEF\xBB\xBF"
+        "0101,甲 \r\n\r\n\n0102,乙,\n0103,丙",
+        "t.txt");
     EXPECT_EQ(lines, testing::GbkLines({"0101,甲 ", "0102,乙,", "0103,丙"}));
 }
 
@@ -49,10 +51,7 @@ TEST(TableFile, RefusesABadLineNamingFileLineAndColumn)
 
 class TableFileOnDisk : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        directory_ = testing::NewTempDirectory("kelvarin-table-");
-    }
+    void SetUp() override { directory_ = testing::NewTempDirectory("kelvarin-table-"); }
     void TearDown() override { std::filesystem::remove_all(directory_); }
 
     std::string Write(const std::string& name, const std::string& contents)
@@ -73,7 +72,7 @@ TEST_F(TableFileOnDisk, ReadsAndSortsAFile)
               (std::vector<std::string>{"07549194543,汕头", "0755+27710085,深圳"}));
 }
 
-TEST_F(TableFileOnDisk, MissingEmptyOrDirectoryIsAOneLineError)
+TEST_F(TableFileOnDisk, MissingEmptyUnreadableOrDirectoryIsAOneLineError)
 {
     const std::string missing = (directory_ / "none.txt").string();
     const std::string blank = Write("blank.txt", "\r\n\n");
@@ -84,6 +83,8 @@ TEST_F(TableFileOnDisk, MissingEmptyOrDirectoryIsAOneLineError)
         {missing, "cannot read table " + missing + ": No such file or directory"},
         {directory_.string(), "cannot read table " + directory_.string() + ": Is a directory"},
         {blank, "table " + blank + " holds no entries"},
+        // Opens, then fails at the first read.
+        {"/proc/self/mem", "cannot read table /proc/self/mem: Input/output error"},
     };
     for (const auto& c : cases) {
         try {
