@@ -1,5 +1,5 @@
-#include "gbk_text.h"
 #include "number_search.h"
+#include "gbk_text.h"
 #include "table_fixture.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +43,11 @@ TEST(NumberSearch, FiveLineTableCases)
     const LookupCase cases[] = {
         {"01058800001", true, {"北京师范大学", "北京师范大学"}, "当前搜索精度：高", 2},
         {"02022201234", true, {"广州市经济技术开发区"}, "当前搜索精度：中低", 5},
-        {"05748713681", true, {"宁波市吴家塘路88号,宁波甬兴食品实业有限公司"}, "当前搜索精度：高", 1},
+        {"05748713681",
+         true,
+         {"宁波市吴家塘路88号,宁波甬兴食品实业有限公司"},
+         "当前搜索精度：高",
+         1},
         {"08303152069", true, {}, "当前搜索精度：低", 6},
         {"010543216789", true, {}, "当前搜索精度：低", 7},
         {"01058899999", false, {"北京师范大学", "北京师范大学"}, "当前搜索精度：低", 1},
@@ -66,17 +70,21 @@ TEST(NumberSearch, FiveLineTableCases)
 TEST(NumberSearch, CaptionsFollowEveryLevelTriedFromTheTopDown)
 {
     const Recorded recorded = Search(LocationTable(), "010543216789");
+    EXPECT_EQ(recorded.lines.back(), "没有找到010543216789的记录。");
     EXPECT_EQ(recorded.captions,
               (std::vector<std::string>{"当前搜索精度：高", "当前搜索精度：高", "当前搜索精度：高",
-                                        "当前搜索精度：中高", "当前搜索精度：中", "当前搜索精度：中低",
-                                        "当前搜索精度：低"}));
+                                        "当前搜索精度：中高", "当前搜索精度：中",
+                                        "当前搜索精度：中低", "当前搜索精度：低"}));
     EXPECT_EQ(recorded.result.finalLevel, 6);
 }
 
-TEST(NumberSearch, MasksMatchOnlyUpToTheirFirstMaskCharacter)
+TEST(NumberSearch, MasksMatchOnlyUpToTheirFirstMaskCharacterHyphensAndPlusSignsNever)
 {
-    const LocationTable table = LocationTable::FromLines(testing::GbkLines(
-        {"091769xx,陕西岐山县城", "0202220****,广州", "07713276429 ,带空格"}));
+    const LocationTable table = LocationTable::FromLines(
+        testing::GbkLines({"091769xx,陕西岐山县城", "0202220****,广州", "07713276429 ,带空格",
+                           "0830-3152069,泸州", "0755+27710085,深圳"}));
+    EXPECT_FALSE(Search(table, "08303152069").result.found);
+    EXPECT_FALSE(Search(table, "075527710085").result.found);
     EXPECT_EQ(Search(table, "09176912345").result.finalLevel, 6);
     EXPECT_EQ(Search(table, "02022201234").result.finalLevel, 7);
     const Recorded spaced = Search(table, "077132764290");
@@ -118,9 +126,11 @@ TEST(NumberSearch, IsDigitStringChecksLengthAndDigits)
         std::size_t length;
         bool expected;
     } cases[] = {
-        {"01058800001", 11, true},   {"010588000012", 12, true}, {"0105880000", 11, false},
-        {"", 11, false},             {"0105880 001", 11, false}, {"01058800001a", 12, false},
-        {"０１０５８８０００", 11, false}, {"01058800001", 12, false}, {"在此输入号码", 11, false},
+        {"01058800001", 11, true},         {"010588000012", 12, true},
+        {"0105880000", 11, false},         {"", 11, false},
+        {"0105880 001", 11, false},        {"01058800001a", 12, false},
+        {"０１０５８８０００", 11, false}, {"01058800001", 12, false},
+        {"在此输入号码", 11, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsDigitString(c.text, c.length), c.expected) << c.text;
