@@ -99,7 +99,8 @@ void TForm1::ArrangeStatusBar()
     hintPanel_->setFixedWidth(kHintPanelWidth);
     precisionPanel_ = new QLabel(QStringLiteral("当前搜索精度：低"), bar);
     precisionPanel_->setObjectName(QStringLiteral("StatusPanel1"));
-    for (QLabel* panel : {hintPanel_, precisionPanel_}) panel->setFont(QFont());
+    for (QLabel* panel : {hintPanel_, precisionPanel_})
+        panel->setFont(QFont());
     bar->addWidget(hintPanel_);
     bar->addWidget(precisionPanel_, 1);
 }
@@ -152,9 +153,15 @@ void TForm1::FormCreate()
     NavigateToStartPage(ui->Web);
 }
 
-void TForm1::FormClose() { ReleaseLocationTable(); }
+void TForm1::FormClose()
+{
+    ReleaseLocationTable();
+}
 
-void TForm1::N11Click() { platform::Application::Instance()->Terminate(); }
+void TForm1::N11Click()
+{
+    platform::Application::Instance()->Terminate();
+}
 
 QString TForm1::StatusPanelText(int panel) const
 {
@@ -176,7 +183,8 @@ bool TForm1::event(QEvent* event)
 {
     // Hints reach the status bar through the application's idle handling;
     // Qt's own status tips would overwrite the panels.
-    if (event->type() == QEvent::StatusTip) return true;
+    if (event->type() == QEvent::StatusTip)
+        return true;
     return QMainWindow::event(event);
 }
 

@@ -85,10 +85,10 @@ TEST_F(QtDesktopTest, ErrorBoxShowsPlainTextTitleErrorIconAndOk)
         EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
         box->button(QMessageBox::Ok)->click();
     });
-    EXPECT_EQ(desktop_.ShowMessageBox(nullptr, {QStringLiteral("<b>无法写入</b>."),
-                                                QStringLiteral("号码"),
-                                                MessageButtons::OkWithErrorIcon}),
-              kAnswerOk);
+    EXPECT_EQ(
+        desktop_.ShowMessageBox(nullptr, {QStringLiteral("<b>无法写入</b>."),
+                                          QStringLiteral("号码"), MessageButtons::OkWithErrorIcon}),
+        kAnswerOk);
     EXPECT_TRUE(user.Acted());
 }
 
@@ -117,10 +117,10 @@ TEST_F(QtDesktopTest, QuestionBoxAnswersYesOnlyForYes)
             EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
             c.answer(box);
         });
-        EXPECT_EQ(desktop_.ShowMessageBox(nullptr, {QStringLiteral("保存结果吗?"),
-                                                    QStringLiteral("号码"),
-                                                    MessageButtons::YesNoWithQuestionIcon}),
-                  c.expected);
+        EXPECT_EQ(
+            desktop_.ShowMessageBox(nullptr, {QStringLiteral("保存结果吗?"), QStringLiteral("号码"),
+                                              MessageButtons::YesNoWithQuestionIcon}),
+            c.expected);
         EXPECT_TRUE(user.Acted());
     }
 }
@@ -137,7 +137,8 @@ protected:
 
     SaveDialogRequest RequestFor(const QString& fileName) const
     {
-        return {fileName, {QStringLiteral("文本文档 (*.txt)"), QStringLiteral("所有文件 (*.*)")}, 1};
+        return {
+            fileName, {QStringLiteral("文本文档 (*.txt)"), QStringLiteral("所有文件 (*.*)")}, 1};
     }
 
     QTemporaryDir directory_;
@@ -197,8 +198,8 @@ class ShellOpenTest : public QtDesktopTest {
 protected:
     ~ShellOpenTest() override
     {
-        for (const auto& scheme : {QStringLiteral("http"), QStringLiteral("https"),
-                                   QStringLiteral("mailto")})
+        for (const auto& scheme :
+             {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto")})
             QDesktopServices::unsetUrlHandler(scheme);
     }
 
@@ -207,8 +208,8 @@ protected:
 
 TEST_F(ShellOpenTest, HandsAddressesToTheDesktopAsWritten)
 {
-    for (const auto& scheme : {QStringLiteral("http"), QStringLiteral("https"),
-                               QStringLiteral("mailto")})
+    for (const auto& scheme :
+         {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto")})
         QDesktopServices::setUrlHandler(scheme, &handler_, "Open");
     const struct {
         QString target;
@@ -234,8 +235,8 @@ TEST_F(ShellOpenTest, StartsAProgramInTheCurrentDirectoryWithoutWaiting)
     QTemporaryDir workplace;
     const QString script = programs.filePath(QStringLiteral("record-start.sh"));
     WriteBytes(script, "#!/bin/sh\nsleep 0.5\npwd > started.tmp && mv started.tmp started.txt\n");
-    ASSERT_TRUE(QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner |
-                                                  QFile::ExeOwner));
+    ASSERT_TRUE(
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     const struct {
         const char* name;
         QString currentDirectory;
