@@ -92,6 +92,32 @@ TEST_F(QtDesktopTest, ErrorBoxShowsPlainTextTitleErrorIconAndOk)
     EXPECT_TRUE(user.Acted());
 }
 
+// An owned box stays with its owner; one without stays above windows kept
+// on top, or it would open hidden beneath them.
+TEST_F(QtDesktopTest, OnlyABoxWithoutOwnerIsKeptOnTop)
+{
+    QWidget owner;
+    const struct {
+        const char* name;
+        QWidget* owner;
+        bool keptOnTop;
+    } cases[] = {
+        {"no owner", nullptr, true},
+        {"owned", &owner, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModalUser user([&](QWidget* window) {
+            EXPECT_EQ(window->parentWidget(), c.owner);
+            EXPECT_EQ(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint), c.keptOnTop);
+            qobject_cast<QMessageBox*>(window)->button(QMessageBox::Ok)->click();
+        });
+        desktop_.ShowMessageBox(c.owner, {QStringLiteral("Unable to write to /x/user.ini."),
+                                          QStringLiteral("号码"), MessageButtons::OkWithErrorIcon});
+        EXPECT_TRUE(user.Acted());
+    }
+}
+
 TEST_F(QtDesktopTest, QuestionBoxAnswersYesOnlyForYes)
 {
     const struct {
