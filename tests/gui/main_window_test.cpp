@@ -109,6 +109,18 @@ TEST_F(MainWindow, AClickInTheEntryBoxSelectsNothing)
     EXPECT_EQ(NumberBox()->selectedText(), QString());
 }
 
+TEST_F(MainWindow, ActivatingTheWindowAgainSelectsNothing)
+{
+    CreateForm();
+    QTest::mouseClick(NumberBox(), Qt::LeftButton, {}, QPoint(20, 19));
+    QApplication::setActiveWindow(nullptr);
+    QApplication::setActiveWindow(form_.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), NumberBox());
+    EXPECT_EQ(NumberBox()->selectedText(), QString());
+}
+
 TEST_F(MainWindow, AutoAdjustTogglesAndStartsCheckedInEveryWindow)
 {
     CreateForm();

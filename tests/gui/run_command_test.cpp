@@ -2,6 +2,7 @@
 #include "form_fixture.h"
 
 #include "desktop.h"
+#include "qt_printing.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -92,6 +93,39 @@ TEST_F(RunCommand, RefusesABadNumberWithTheMessageAndFocusInTheEntryBox)
         EXPECT_EQ(form_->StatusPanelText(1), QStringLiteral("当前搜索精度：低"))
             << text.toStdString();
         EXPECT_TRUE(Action("ToolButton1")->isEnabled());
+    }
+    EXPECT_EQ(desktop_.MessageBoxes().size(), std::size(cases));
+}
+
+// Under a window manager the box takes the activation and the window gets it
+// back only after the command has returned, so the entry box's focus-in then
+// reads as a re-activation. The window is inactive here while Run runs.
+TEST_F(RunCommand, RefusalSelectsTheEntryTextWhenTheWindowIsActivatedAfterwards)
+{
+    const struct {
+        const char* name;
+        bool focusInTheEntryBox;  // else in the results view
+        QString selected;         // after the refusal
+    } cases[] = {
+        {"focus elsewhere", false, QStringLiteral("0105880000")},
+        {"focus already in the entry box", true, QString()},
+    };
+    CreateForm();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NumberBox()->setText(QStringLiteral("0105880000"));
+        QWidget* focused =
+            c.focusInTheEntryBox ? static_cast<QWidget*>(NumberBox()) : ResultsView();
+        focused->setFocus(Qt::OtherFocusReason);
+        NumberBox()->deselect();
+        QApplication::setActiveWindow(nullptr);
+        desktop_.QueueMessageBoxAnswer(platform::kAnswerOk);
+        Action("ToolButton1")->trigger();
+        QApplication::setActiveWindow(form_.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), NumberBox());
+        EXPECT_EQ(NumberBox()->selectedText(), c.selected);
     }
     EXPECT_EQ(desktop_.MessageBoxes().size(), std::size(cases));
 }
