@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -66,6 +67,10 @@ void TForm1::ArrangeToolBar()
     ui->telEdit->installEventFilter(this);
     // A plain one-pixel frame instead of the sunken border.
     ui->telEdit->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid palette(mid); }"));
+    // Qt's tool bar margins and gaps would push the 38-pixel items past the
+    // band's bottom edge: they fill the band from its top, side by side.
+    ui->ToolBar1->layout()->setContentsMargins(QMargins());
+    ui->ToolBar1->layout()->setSpacing(0);
     for (QAction* action : ui->ToolBar1->actions()) {
         if (QToolButton* button = ToolButtonFor(action)) {
             button->setObjectName(action->objectName());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +21,12 @@ inline void PrintTo(const QStringList& texts, std::ostream* out)
         PrintTo(texts.at(i), out);
     }
     *out << "}";
+}
+
+inline void PrintTo(const QRect& rect, std::ostream* out)
+{
+    *out << "QRect(" << rect.x() << ", " << rect.y() << ", " << rect.width() << ", "
+         << rect.height() << ")";
 }
 
 // Bytes as a C string literal: line breaks and non-ASCII bytes escaped.
