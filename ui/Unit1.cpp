@@ -53,6 +53,9 @@ TForm1::~TForm1() = default;
 void TForm1::ApplyDesignedFonts()
 {
     setFont(SimSunFont(12));
+    // The menu bar and the status bar with its panels keep the system's fonts.
+    ui->MainMenu1->setFont(SystemFont(ui->MainMenu1));
+    ui->StatusBar1->setFont(SystemFont(ui->StatusBar1));
     ui->Label1->setFont(SimSunFont(14, true));
     ui->telEdit->setFont(DesignedFont({QStringLiteral("Sylfaen")}, 24));
     ui->Label1->adjustSize();
@@ -104,8 +107,6 @@ void TForm1::ArrangeStatusBar()
     hintPanel_->setFixedWidth(kHintPanelWidth);
     precisionPanel_ = new QLabel(QStringLiteral("当前搜索精度：低"), bar);
     precisionPanel_->setObjectName(QStringLiteral("StatusPanel1"));
-    for (QLabel* panel : {hintPanel_, precisionPanel_})
-        panel->setFont(QFont());
     bar->addWidget(hintPanel_);
     bar->addWidget(precisionPanel_, 1);
 }

@@ -55,6 +55,24 @@ TEST_F(MainWindow, StateAtStart)
         EXPECT_EQ(inBand(Button(name)), QRect(left, 0, 49, 38)) << name;
         left += 49;
     }
+    // The menu bar, its menus and the status bar keep the system's fonts;
+    // the other controls use the form's.
+    const struct {
+        const char* name;
+        QFont font;
+    } fonts[] = {
+        {"MainMenu1", QApplication::font("QMenuBar")},
+        {"N1", QApplication::font("QMenu")},
+        {"StatusPanel0", QApplication::font("QStatusBar")},
+        {"StatusPanel1", QApplication::font("QStatusBar")},
+        {"Memo1", form_->font()},
+        {"Label2", form_->font()},
+    };
+    for (const auto& f : fonts)
+        EXPECT_EQ(form_->findChild<QWidget*>(QString::fromLatin1(f.name))->font(), f.font)
+            << f.name;
+    EXPECT_EQ(form_->font().pixelSize(), 12);
+    EXPECT_NE(form_->font(), QApplication::font("QStatusBar"));  // else the above shows nothing
     EXPECT_NE(ProgramLocationTable(), nullptr);
 }
 
