@@ -44,6 +44,10 @@ int AskYesNo(QMessageBox& box)
 int QtDesktop::ShowMessageBox(QWidget* owner, const MessageBoxRequest& request)
 {
     QMessageBox box(owner);
+    // A box no window owns opens beneath windows kept on top, such as the
+    // splash while the main window is built, where nobody can answer it.
+    if (!owner)
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.setWindowTitle(request.title);
     // Error texts quote file names and user input; never read them as HTML.
     box.setTextFormat(Qt::PlainText);

@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -52,6 +53,9 @@ TForm1::~TForm1() = default;
 void TForm1::ApplyDesignedFonts()
 {
     setFont(SimSunFont(12));
+    // The menu bar and the status bar with its panels keep the system's fonts.
+    ui->MainMenu1->setFont(SystemFont(ui->MainMenu1));
+    ui->StatusBar1->setFont(SystemFont(ui->StatusBar1));
     ui->Label1->setFont(SimSunFont(14, true));
     ui->telEdit->setFont(DesignedFont({QStringLiteral("Sylfaen")}, 24));
     ui->Label1->adjustSize();
@@ -66,6 +70,10 @@ void TForm1::ArrangeToolBar()
     ui->telEdit->installEventFilter(this);
     // A plain one-pixel frame instead of the sunken border.
     ui->telEdit->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid palette(mid); }"));
+    // Qt's tool bar margins and gaps would push the 38-pixel items past the
+    // band's bottom edge: they fill the band from its top, side by side.
+    ui->ToolBar1->layout()->setContentsMargins(QMargins());
+    ui->ToolBar1->layout()->setSpacing(0);
     for (QAction* action : ui->ToolBar1->actions()) {
         if (QToolButton* button = ToolButtonFor(action)) {
             button->setObjectName(action->objectName());
@@ -99,7 +107,6 @@ void TForm1::ArrangeStatusBar()
     hintPanel_->setFixedWidth(kHintPanelWidth);
     precisionPanel_ = new QLabel(QStringLiteral("当前搜索精度：低"), bar);
     precisionPanel_->setObjectName(QStringLiteral("StatusPanel1"));
-    for (QLabel* panel : {hintPanel_, precisionPanel_}) panel->setFont(QFont());
     bar->addWidget(hintPanel_);
     bar->addWidget(precisionPanel_, 1);
 }
@@ -152,9 +159,15 @@ void TForm1::FormCreate()
     NavigateToStartPage(ui->Web);
 }
 
-void TForm1::FormClose() { ReleaseLocationTable(); }
+void TForm1::FormClose()
+{
+    ReleaseLocationTable();
+}
 
-void TForm1::N11Click() { platform::Application::Instance()->Terminate(); }
+void TForm1::N11Click()
+{
+    platform::Application::Instance()->Terminate();
+}
 
 QString TForm1::StatusPanelText(int panel) const
 {
@@ -176,7 +189,8 @@ bool TForm1::event(QEvent* event)
 {
     // Hints reach the status bar through the application's idle handling;
     // Qt's own status tips would overwrite the panels.
-    if (event->type() == QEvent::StatusTip) return true;
+    if (event->type() == QEvent::StatusTip)
+        return true;
     return QMainWindow::event(event);
 }
 

@@ -65,7 +65,8 @@ private:
     void BindCommands();
     void SetTabOrder();
     void RunCreationHandler();
-    void FocusNumberBox();
+    // Puts the focus into telEdit, selecting its whole text when asked.
+    void FocusNumberBox(bool selectText);
 
     std::unique_ptr<Ui::TForm1> ui;
     ResultLog* log_ = nullptr;  // owned by this window through Qt's parent tree

@@ -43,9 +43,10 @@ void TForm1::ToolButton1Click()
 {
     const std::string number = ui->telEdit->text().toStdString();
     if (!IsDigitString(number, 11) && !IsDigitString(number, 12)) {
+        const bool focusWasElsewhere = focusWidget() != ui->telEdit;
         platform::ShowMessageBox(this, FromUtf8(kInputErrorText), FromUtf8(kInputErrorTitle),
                                  platform::MessageButtons::OkWithErrorIcon);
-        FocusNumberBox();
+        FocusNumberBox(focusWasElsewhere);
         return;
     }
     const DisabledWhileRunning running(ui->ToolButton1);
@@ -57,9 +58,14 @@ void TForm1::ToolButton1Click()
     SearchLocations(table ? *table : noTable, number, ui->N10->isChecked(), output);
 }
 
-void TForm1::FocusNumberBox()
+void TForm1::FocusNumberBox(bool selectText)
 {
     ui->telEdit->setFocus(Qt::OtherFocusReason);
+    // Selected here rather than on the focus-in: under a window manager the
+    // window is activated again only after the box has closed, and that
+    // focus-in reads as a mere re-activation, which selects nothing.
+    if (selectText)
+        ui->telEdit->selectAll();
 }
 
 }  // namespace kelvarin

@@ -1,5 +1,7 @@
 #include "designed_font.h"
 
+#include <QApplication>
+
 namespace kelvarin {
 
 QFont DesignedFont(const QStringList& families, int pixelHeight, bool bold)
@@ -18,6 +20,13 @@ QFont SimSunFont(int pixelHeight, bool bold)
     return DesignedFont(
         {QStringLiteral("SimSun"), QStringLiteral("宋体"), QStringLiteral("WenQuanYi Zen Hei")},
         pixelHeight, bold);
+}
+
+QFont SystemFont(const QWidget* widget)
+{
+    QFont font = QApplication::font(widget);
+    font.setResolveMask(QFont::AllPropertiesResolved);
+    return font;
 }
 
 }  // namespace kelvarin

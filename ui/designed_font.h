@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QStringList>
 
+class QWidget;
+
 namespace kelvarin {
 
 // A font of `families` at a character height of `pixelHeight` pixels, as the
@@ -11,5 +13,9 @@ QFont DesignedFont(const QStringList& families, int pixelHeight, bool bold = fal
 
 // The windows' SimSun at `pixelHeight` pixels, with a CJK fallback.
 QFont SimSunFont(int pixelHeight, bool bold = false);
+
+// The application's font for `widget`'s class with every property marked as
+// set, so that the fonts of the widget's parents no longer reach it.
+QFont SystemFont(const QWidget* widget);
 
 }  // namespace kelvarin

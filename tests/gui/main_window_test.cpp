@@ -3,6 +3,7 @@
 
 #include "application.h"
 #include "program_table.h"
+#include "qt_printing.h"
 
 #include <QAction>
 #include <QCursor>
@@ -37,12 +38,41 @@ TEST_F(MainWindow, StateAtStart)
     EXPECT_TRUE(Action("N10")->isChecked());
     EXPECT_TRUE(Action("ToolButton3")->isCheckable());
     EXPECT_FALSE(Action("ToolButton3")->isChecked());
+    // The tool bar's items stand side by side from the top of its 38-pixel band.
+    const auto* band = form_->findChild<QWidget*>(QStringLiteral("CoolBar1"));
+    const auto inBand = [band](const QWidget* item) {
+        return QRect(item->mapTo(band, QPoint()), item->size());
+    };
+    EXPECT_EQ(band->height(), 38);
+    EXPECT_EQ(inBand(form_->findChild<QWidget*>(QStringLiteral("ToolBar1"))),
+              QRect(0, 0, 169 + 6 * 49, 38));
+    EXPECT_EQ(inBand(NumberBox()), QRect(0, 0, 169, 38));
+    int left = 169;
     for (const char* name : {"ToolButton1", "ToolButton9", "ToolButton4", "ToolButton3",
                              "ToolButton2", "ToolButton12"}) {
         EXPECT_EQ(Button(name)->toolButtonStyle(), Qt::ToolButtonIconOnly) << name;
         EXPECT_EQ(Button(name)->focusPolicy(), Qt::NoFocus) << name;
-        EXPECT_EQ(Button(name)->size(), QSize(49, 38)) << name;
+        EXPECT_EQ(inBand(Button(name)), QRect(left, 0, 49, 38)) << name;
+        left += 49;
     }
+    // The menu bar, its menus and the status bar keep the system's fonts;
+    // the other controls use the form's.
+    const struct {
+        const char* name;
+        QFont font;
+    } fonts[] = {
+        {"MainMenu1", QApplication::font("QMenuBar")},
+        {"N1", QApplication::font("QMenu")},
+        {"StatusPanel0", QApplication::font("QStatusBar")},
+        {"StatusPanel1", QApplication::font("QStatusBar")},
+        {"Memo1", form_->font()},
+        {"Label2", form_->font()},
+    };
+    for (const auto& f : fonts)
+        EXPECT_EQ(form_->findChild<QWidget*>(QString::fromLatin1(f.name))->font(), f.font)
+            << f.name;
+    EXPECT_EQ(form_->font().pixelSize(), 12);
+    EXPECT_NE(form_->font(), QApplication::font("QStatusBar"));  // else the above shows nothing
     EXPECT_NE(ProgramLocationTable(), nullptr);
 }
 
@@ -104,6 +134,18 @@ TEST_F(MainWindow, AClickInTheEntryBoxSelectsNothing)
 {
     CreateForm();
     QTest::mouseClick(NumberBox(), Qt::LeftButton, {}, QPoint(20, 19));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), NumberBox());
+    EXPECT_EQ(NumberBox()->selectedText(), QString());
+}
+
+TEST_F(MainWindow, ActivatingTheWindowAgainSelectsNothing)
+{
+    CreateForm();
+    QTest::mouseClick(NumberBox(), Qt::LeftButton, {}, QPoint(20, 19));
+    QApplication::setActiveWindow(nullptr);
+    QApplication::setActiveWindow(form_.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), NumberBox());
     EXPECT_EQ(NumberBox()->selectedText(), QString());

@@ -2,6 +2,7 @@
 #include "form_fixture.h"
 
 #include "desktop.h"
+#include "qt_printing.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -30,7 +31,8 @@ TEST_F(RunCommand, AppendsTheBlockAndShowsThePrecision)
     EXPECT_EQ(ResultsView()->toPlainText(), kBeijingNormalUniversity);
     EXPECT_EQ(form_->StatusPanelText(1), QStringLiteral("当前搜索精度：高"));
     EXPECT_FALSE(runEnabledWhileAppending.empty());
-    EXPECT_EQ(std::count(runEnabledWhileAppending.begin(), runEnabledWhileAppending.end(), true), 0);
+    EXPECT_EQ(std::count(runEnabledWhileAppending.begin(), runEnabledWhileAppending.end(), true),
+              0);
     EXPECT_TRUE(Action("ToolButton1")->isEnabled());
 
     RunLookup(QStringLiteral("01058800001"));
@@ -42,8 +44,9 @@ TEST_F(RunCommand, AutoAdjustOffSearchesSixDigitsOnly)
     CreateForm();
     Action("N10")->trigger();
     RunLookup(QStringLiteral("01058899999"));
-    EXPECT_EQ(ResultsView()->toPlainText(),
-              QStringLiteral("\n您所查的号码是：01058899999\n\n北京市\n北京师范大学\n北京师范大学\n"));
+    EXPECT_EQ(
+        ResultsView()->toPlainText(),
+        QStringLiteral("\n您所查的号码是：01058899999\n\n北京市\n北京师范大学\n北京师范大学\n"));
     EXPECT_EQ(form_->StatusPanelText(1), QStringLiteral("当前搜索精度：低"));
 }
 
@@ -61,15 +64,16 @@ TEST_F(RunCommand, LinesJoinNeitherTheUsersUnfinishedLine)
     CreateForm();
     ResultsView()->setPlainText(QStringLiteral("我的笔记"));
     RunLookup(QStringLiteral("01058800001"));
-    EXPECT_EQ(ResultsView()->toPlainText(), QStringLiteral("我的笔记\n") + kBeijingNormalUniversity);
+    EXPECT_EQ(ResultsView()->toPlainText(),
+              QStringLiteral("我的笔记\n") + kBeijingNormalUniversity);
 }
 
 TEST_F(RunCommand, RefusesABadNumberWithTheMessageAndFocusInTheEntryBox)
 {
     const QString cases[] = {
-        QStringLiteral("0105880000"),     QString(),
-        QStringLiteral("0105880 001"),    QStringLiteral("01058800001a"),
-        QStringLiteral("在此输入号码"),   QStringLiteral("０１０５８８００００１"),
+        QStringLiteral("0105880000"),    QString(),
+        QStringLiteral("0105880 001"),   QStringLiteral("01058800001a"),
+        QStringLiteral("在此输入号码"),  QStringLiteral("０１０５８８００００１"),
         QStringLiteral("+861058800001"),
     };
     CreateForm();
@@ -86,8 +90,42 @@ TEST_F(RunCommand, RefusesABadNumberWithTheMessageAndFocusInTheEntryBox)
         EXPECT_EQ(QApplication::focusWidget(), NumberBox()) << text.toStdString();
         EXPECT_EQ(NumberBox()->selectedText(), NumberBox()->text()) << text.toStdString();
         EXPECT_EQ(ResultsView()->toPlainText(), QString()) << text.toStdString();
-        EXPECT_EQ(form_->StatusPanelText(1), QStringLiteral("当前搜索精度：低")) << text.toStdString();
+        EXPECT_EQ(form_->StatusPanelText(1), QStringLiteral("当前搜索精度：低"))
+            << text.toStdString();
         EXPECT_TRUE(Action("ToolButton1")->isEnabled());
+    }
+    EXPECT_EQ(desktop_.MessageBoxes().size(), std::size(cases));
+}
+
+// Under a window manager the box takes the activation and the window gets it
+// back only after the command has returned, so the entry box's focus-in then
+// reads as a re-activation. The window is inactive here while Run runs.
+TEST_F(RunCommand, RefusalSelectsTheEntryTextWhenTheWindowIsActivatedAfterwards)
+{
+    const struct {
+        const char* name;
+        bool focusInTheEntryBox;  // else in the results view
+        QString selected;         // after the refusal
+    } cases[] = {
+        {"focus elsewhere", false, QStringLiteral("0105880000")},
+        {"focus already in the entry box", true, QString()},
+    };
+    CreateForm();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NumberBox()->setText(QStringLiteral("0105880000"));
+        QWidget* focused =
+            c.focusInTheEntryBox ? static_cast<QWidget*>(NumberBox()) : ResultsView();
+        focused->setFocus(Qt::OtherFocusReason);
+        NumberBox()->deselect();
+        QApplication::setActiveWindow(nullptr);
+        desktop_.QueueMessageBoxAnswer(platform::kAnswerOk);
+        Action("ToolButton1")->trigger();
+        QApplication::setActiveWindow(form_.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), NumberBox());
+        EXPECT_EQ(NumberBox()->selectedText(), c.selected);
     }
     EXPECT_EQ(desktop_.MessageBoxes().size(), std::size(cases));
 }

@@ -85,11 +85,37 @@ TEST_F(QtDesktopTest, ErrorBoxShowsPlainTextTitleErrorIconAndOk)
         EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
         box->button(QMessageBox::Ok)->click();
     });
-    EXPECT_EQ(desktop_.ShowMessageBox(nullptr, {QStringLiteral("<b>无法写入</b>."),
-                                                QStringLiteral("号码"),
-                                                MessageButtons::OkWithErrorIcon}),
-              kAnswerOk);
+    EXPECT_EQ(
+        desktop_.ShowMessageBox(nullptr, {QStringLiteral("<b>无法写入</b>."),
+                                          QStringLiteral("号码"), MessageButtons::OkWithErrorIcon}),
+        kAnswerOk);
     EXPECT_TRUE(user.Acted());
+}
+
+// An owned box stays with its owner; one without stays above windows kept
+// on top, or it would open hidden beneath them.
+TEST_F(QtDesktopTest, OnlyABoxWithoutOwnerIsKeptOnTop)
+{
+    QWidget owner;
+    const struct {
+        const char* name;
+        QWidget* owner;
+        bool keptOnTop;
+    } cases[] = {
+        {"no owner", nullptr, true},
+        {"owned", &owner, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModalUser user([&](QWidget* window) {
+            EXPECT_EQ(window->parentWidget(), c.owner);
+            EXPECT_EQ(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint), c.keptOnTop);
+            qobject_cast<QMessageBox*>(window)->button(QMessageBox::Ok)->click();
+        });
+        desktop_.ShowMessageBox(c.owner, {QStringLiteral("Unable to write to /x/user.ini."),
+                                          QStringLiteral("号码"), MessageButtons::OkWithErrorIcon});
+        EXPECT_TRUE(user.Acted());
+    }
 }
 
 TEST_F(QtDesktopTest, QuestionBoxAnswersYesOnlyForYes)
@@ -117,10 +143,10 @@ TEST_F(QtDesktopTest, QuestionBoxAnswersYesOnlyForYes)
             EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
             c.answer(box);
         });
-        EXPECT_EQ(desktop_.ShowMessageBox(nullptr, {QStringLiteral("保存结果吗?"),
-                                                    QStringLiteral("号码"),
-                                                    MessageButtons::YesNoWithQuestionIcon}),
-                  c.expected);
+        EXPECT_EQ(
+            desktop_.ShowMessageBox(nullptr, {QStringLiteral("保存结果吗?"), QStringLiteral("号码"),
+                                              MessageButtons::YesNoWithQuestionIcon}),
+            c.expected);
         EXPECT_TRUE(user.Acted());
     }
 }
@@ -137,7 +163,8 @@ protected:
 
     SaveDialogRequest RequestFor(const QString& fileName) const
     {
-        return {fileName, {QStringLiteral("文本文档 (*.txt)"), QStringLiteral("所有文件 (*.*)")}, 1};
+        return {
+            fileName, {QStringLiteral("文本文档 (*.txt)"), QStringLiteral("所有文件 (*.*)")}, 1};
     }
 
     QTemporaryDir directory_;
@@ -197,8 +224,8 @@ class ShellOpenTest : public QtDesktopTest {
 protected:
     ~ShellOpenTest() override
     {
-        for (const auto& scheme : {QStringLiteral("http"), QStringLiteral("https"),
-                                   QStringLiteral("mailto")})
+        for (const auto& scheme :
+             {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto")})
             QDesktopServices::unsetUrlHandler(scheme);
     }
 
@@ -207,8 +234,8 @@ protected:
 
 TEST_F(ShellOpenTest, HandsAddressesToTheDesktopAsWritten)
 {
-    for (const auto& scheme : {QStringLiteral("http"), QStringLiteral("https"),
-                               QStringLiteral("mailto")})
+    for (const auto& scheme :
+         {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto")})
         QDesktopServices::setUrlHandler(scheme, &handler_, "Open");
     const struct {
         QString target;
@@ -234,8 +261,8 @@ TEST_F(ShellOpenTest, StartsAProgramInTheCurrentDirectoryWithoutWaiting)
     QTemporaryDir workplace;
     const QString script = programs.filePath(QStringLiteral("record-start.sh"));
     WriteBytes(script, "#!/bin/sh\nsleep 0.5\npwd > started.tmp && mv started.tmp started.txt\n");
-    ASSERT_TRUE(QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner |
-                                                  QFile::ExeOwner));
+    ASSERT_TRUE(
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     const struct {
         const char* name;
         QString currentDirectory;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFont>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +22,17 @@ inline void PrintTo(const QStringList& texts, std::ostream* out)
         PrintTo(texts.at(i), out);
     }
     *out << "}";
+}
+
+inline void PrintTo(const QRect& rect, std::ostream* out)
+{
+    *out << "QRect(" << rect.x() << ", " << rect.y() << ", " << rect.width() << ", "
+         << rect.height() << ")";
+}
+
+inline void PrintTo(const QFont& font, std::ostream* out)
+{
+    *out << "QFont(" << font.toString().toStdString() << ")";
 }
 
 // Bytes as a C string literal: line breaks and non-ASCII bytes escaped.
