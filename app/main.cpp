@@ -5,6 +5,8 @@
 #include "system_services.h"
 #include "web_engine_setup.h"
 
+#include <utility>
+
 int main(int argc, char** argv)
 {
     kelvarin::PrepareWebEngine();
@@ -15,8 +17,6 @@ int main(int argc, char** argv)
     const kelvarin::MainWindows windows = kelvarin::CreateMainWindows(application);
 
     kelvarin::platform::SleepMilliseconds(1000);
-    splash.reset();
-
-    windows.mainForm->show();
+    kelvarin::ReplaceSplash(std::move(splash), *windows.mainForm);
     return application.Run();
 }

@@ -31,4 +31,10 @@ MainWindows CreateMainWindows(platform::Application& application)
     return windows;
 }
 
+void ReplaceSplash(std::unique_ptr<TForm2> splash, TForm1& mainForm)
+{
+    splash.reset();
+    mainForm.show();
+}
+
 }  // namespace kelvarin

@@ -31,4 +31,8 @@ std::unique_ptr<TForm2> ShowSplash(platform::Application& application);
 // requests the start page) and the hidden about box.
 MainWindows CreateMainWindows(platform::Application& application);
 
+// Releases the splash window, then shows the main window, so that the two
+// never appear together.
+void ReplaceSplash(std::unique_ptr<TForm2> splash, TForm1& mainForm);
+
 }  // namespace kelvarin

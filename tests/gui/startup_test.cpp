@@ -16,10 +16,15 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace kelvarin::testing {
 namespace {
@@ -47,7 +52,7 @@ TEST_F(Startup, FreshDirectoryGetsTheSettingsFileAndTheStartPageIsRequested)
 TEST_F(Startup, OtherSectionsAndKeysStayAsTheyWere)
 {
     WriteBytes(SettingsPath(),
-             "; kept\r\n[main]\r\nkey=1\r\n\r\n[SoftInfo]\r\nver=100\r\nname=x\r\n");
+               "; kept\r\n[main]\r\nkey=1\r\n\r\n[SoftInfo]\r\nver=100\r\nname=x\r\n");
     CreateForm();
     EXPECT_EQ(ReadBytes(SettingsPath()),
               QByteArray("; kept\r\n[main]\r\nkey=1\r\n\r\n[SoftInfo]\r\nver=220\r\nname=x\r\n"));
@@ -85,6 +90,52 @@ TEST_F(Startup, SplashStaysUpWhileTheMainWindowAndTheHiddenAboutBoxAreBuilt)
     EXPECT_FALSE(windows.aboutBox->isVisible());
     EXPECT_EQ(AboutBox(), windows.aboutBox);
     EXPECT_EQ(ReadBytes(SettingsPath()), QByteArray("[softinfo]\r\nver=220\r\n"));
+}
+
+// Calls `shown` each time the watched window is shown.
+class ShowWatcher final : public QObject {
+public:
+    ShowWatcher(QWidget* window, std::function<void()> shown) : shown_(std::move(shown))
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            shown_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> shown_;
+};
+
+bool SplashOnScreen()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [](const QWidget* window) {
+        return qobject_cast<const TForm2*>(window) && window->isVisible();
+    });
+}
+
+TEST_F(Startup, SplashIsCentredOnTheScreenAndGoneBeforeTheMainWindowShows)
+{
+    auto& application = *platform::Application::Instance();
+    std::unique_ptr<TForm2> splash = ShowSplash(application);
+    const QRect screen = splash->screen()->geometry();
+    EXPECT_EQ(splash->frameGeometry(), QRect(screen.x() + (screen.width() - 420) / 2,
+                                             screen.y() + (screen.height() - 220) / 2, 420, 220));
+
+    const QPointer<TForm2> released(splash.get());
+    const MainWindows windows = CreateMainWindows(application);
+    std::vector<bool> splashOnScreenAtShow;
+    const ShowWatcher watcher(windows.mainForm.get(),
+                              [&] { splashOnScreenAtShow.push_back(SplashOnScreen()); });
+    ReplaceSplash(std::move(splash), *windows.mainForm);
+    EXPECT_EQ(splashOnScreenAtShow, std::vector<bool>{false});
+    EXPECT_TRUE(released.isNull());
+    EXPECT_TRUE(windows.mainForm->isVisible());
 }
 
 // Root writes through permission bits; the platform refuses a read-only
