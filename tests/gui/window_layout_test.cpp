@@ -1,0 +1,90 @@
+// Where the main window opens, the fixed heights of its bands, the status
+// bar's panels and grip, and how all of them follow an enlarged window.
+#include "form_fixture.h"
+
+#include "qt_printing.h"
+
+#include <QCoreApplication>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QSizeGrip>
+#include <QStatusBar>
+
+namespace kelvarin::testing {
+namespace {
+
+using WindowLayout = FormTest;
+
+const QSize kDesignedClientSize(809, 552);
+
+// The client area is the window below its menu bar.
+int ClientTop(const QMainWindow& form)
+{
+    return form.menuWidget()->geometry().bottom() + 1;
+}
+
+QSize ClientSize(const QMainWindow& form)
+{
+    return form.size() - QSize(0, ClientTop(form));
+}
+
+QRect InClientArea(const QMainWindow& form, const QWidget* widget)
+{
+    return QRect(widget->mapTo(&form, QPoint(0, -ClientTop(form))), widget->size());
+}
+
+TEST_F(WindowLayout, OpensAtItsPlaceWithTheDesignedClientArea)
+{
+    CreateForm();
+    EXPECT_EQ(form_->pos(), QPoint(380, 188));  // the outer frame's corner, not centred
+    EXPECT_EQ(ClientSize(*form_), kDesignedClientSize);
+}
+
+TEST_F(WindowLayout, BandsKeepTheirHeightsAndTheViewsFillTheRest)
+{
+    const struct {
+        const char* name;
+        QSize client;
+    } cases[] = {
+        {"designed size", kDesignedClientSize},
+        {"enlarged", QSize(1130, 771)},
+    };
+    CreateForm();
+    const auto* bar = form_->findChild<QStatusBar*>(QStringLiteral("StatusBar1"));
+    const auto* grip = bar->findChild<QSizeGrip*>();
+    ASSERT_NE(grip, nullptr);
+    const auto at = [this](const char* name) {
+        return InClientArea(*form_, form_->findChild<QWidget*>(QString::fromLatin1(name)));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        form_->resize(c.client + QSize(0, ClientTop(*form_)));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(ClientSize(*form_), c.client);
+        const int width = c.client.width();
+        const int height = c.client.height();
+        EXPECT_EQ(at("Panel1"), QRect(0, 0, width, 65));
+        EXPECT_EQ(at("CoolBar1"), QRect(0, 65, width, 38));
+        EXPECT_EQ(at("Memo1"), QRect(0, 103, width, height - 103 - 19));
+        EXPECT_EQ(at("Web"), at("Memo1"));
+        EXPECT_TRUE(IsInFront(ResultsView()));
+        EXPECT_EQ(at("StatusBar1"), QRect(0, height - 19, width, 19));
+
+        // Panel 0 keeps its width; panel 1, the last, runs on to the grip
+        // at the bar's right end (Qt keeps a few pixels' gap before it).
+        const QRect hints = at("StatusPanel0");
+        const QRect precision = at("StatusPanel1");
+        const QRect gripArea = InClientArea(*form_, grip);
+        EXPECT_EQ(hints.width(), 200);
+        EXPECT_GT(precision.left(), hints.right());
+        EXPECT_GE(precision.width(), 120);
+        EXPECT_TRUE(grip->isVisible());
+        EXPECT_EQ(gripArea.right(), width - 1);
+        EXPECT_EQ(gripArea.bottom(), height - 1);
+        EXPECT_LT(precision.right(), gripArea.left());
+        EXPECT_LE(gripArea.left() - precision.right(), 8);
+    }
+}
+
+}  // namespace
+}  // namespace kelvarin::testing
