@@ -43,6 +43,37 @@ int RefusalOf(const QByteArray& target, const struct stat& status)
     return 0;
 }
 
+// Writes all of `bytes` to `fd`; the errno of a failed write, or 0.
+int WriteAll(int fd, const QByteArray& bytes)
+{
+    const char* next = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, next, static_cast<size_t>(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            return errno;
+        next += written;
+        left -= written;
+    }
+    return 0;
+}
+
+// A device or a pipe is written to as it is: replacing it with a regular
+// file would destroy it (think of /dev/null).
+std::optional<FileWriteFailure> WriteInPlace(const QByteArray& target, const QByteArray& bytes)
+{
+    const int fd = ::open(target.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0)
+        return FileWriteFailure{Stage::Create, errno};
+    const int writeError = WriteAll(fd, bytes);
+    const int closeError = ::close(fd) == 0 ? 0 : errno;
+    if (writeError != 0 || closeError != 0)
+        return FileWriteFailure{Stage::Write, writeError != 0 ? writeError : closeError};
+    return std::nullopt;
+}
+
 // The new file beside the target; removed again unless committed.
 class TemporaryFile final {
 public:
@@ -69,21 +100,20 @@ public:
 
     int OpenError() const { return openError_; }
 
-    int SetMode(mode_t mode) const { return ::fchmod(fd_, mode) == 0 ? 0 : errno; }
+    // The replaced file's owner and permission bits. Only root may give a
+    // file away; anyone else's new file stays theirs, as any file they write.
+    int KeepOwnerAndMode(const struct stat& old) const
+    {
+        if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
+            ::fchown(fd_, old.st_uid, old.st_gid) != 0 && errno != EPERM)
+            return errno;
+        return ::fchmod(fd_, old.st_mode & 07777) == 0 ? 0 : errno;
+    }
 
     int WriteAndFlush(const QByteArray& bytes)
     {
-        const char* next = bytes.constData();
-        qsizetype left = bytes.size();
-        while (left > 0) {
-            const ssize_t written = ::write(fd_, next, static_cast<size_t>(left));
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written < 0)
-                return errno;
-            next += written;
-            left -= written;
-        }
+        if (const int error = WriteAll(fd_, bytes))
+            return error;
         if (::fsync(fd_) != 0)
             return errno;
         const int fd = fd_;
@@ -122,12 +152,14 @@ std::optional<FileWriteFailure> WriteFileAtomically(const QString& path, const Q
     if (exists) {
         if (const int refusal = RefusalOf(target, status))
             return FileWriteFailure{Stage::Create, refusal};
+        if (!S_ISREG(status.st_mode))
+            return WriteInPlace(target, bytes);
     }
     TemporaryFile file(info.absolutePath());
     if (file.OpenError())
         return FileWriteFailure{Stage::Create, file.OpenError()};
     if (exists) {
-        if (const int error = file.SetMode(status.st_mode & 07777))
+        if (const int error = file.KeepOwnerAndMode(status))
             return FileWriteFailure{Stage::Create, error};
     }
     if (const int error = file.WriteAndFlush(bytes))

@@ -22,7 +22,11 @@ QByteArray ReadExisting(const QString& path)
         return {};
     if (!file.open(QIODevice::ReadOnly))
         RefuseWriting(path);
-    return file.readAll();
+    const QByteArray contents = file.readAll();
+    // Half a file read must not be written back as the whole of it.
+    if (file.error() != QFileDevice::NoError)
+        RefuseWriting(path);
+    return contents;
 }
 
 }  // namespace

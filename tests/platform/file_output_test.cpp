@@ -13,6 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace kelvarin::testing {
 namespace {
@@ -91,6 +96,48 @@ TEST_F(ReplaceFileContentsTest, KeepsThePermissionBitsOfTheFileItReplaces)
     EXPECT_EQ(PermissionBitsOf(path), 0640u);
 }
 
+// Root starting the program must not leave a user's user.ini root's own.
+TEST_F(ReplaceFileContentsTest, KeepsTheOwnerOfTheFileItReplacesWhenRootWrites)
+{
+    const QString path = PathOf(QStringLiteral("user.ini"));
+    WriteBytes(path, "old");
+    const QByteArray name = QFile::encodeName(path);
+    if (::chown(name.constData(), 1000, 1000) != 0)
+        GTEST_SKIP() << "cannot give a file away here: " << std::strerror(errno);
+    ReplaceFileContents(path, "new");
+    struct stat status {};
+    ASSERT_EQ(::stat(name.constData(), &status), 0);
+    EXPECT_EQ(status.st_uid, 1000u);
+    EXPECT_EQ(status.st_gid, 1000u);
+    EXPECT_EQ(ReadBytes(path), "new");
+}
+
+// Replacing a device with a regular file would destroy it, /dev/null say.
+TEST_F(ReplaceFileContentsTest, WritesToADeviceInPlace)
+{
+    const struct {
+        const char* name;
+        unsigned minor;                // of the memory devices: 3 is null, 7 is full
+        std::optional<QString> error;  // none: written
+    } cases[] = {
+        {"null", 3, {}},
+        {"full", 7, QStringLiteral("Stream write error")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = PathOf(QString::fromLatin1(c.name));
+        const QByteArray name = QFile::encodeName(path);
+        if (::mknod(name.constData(), S_IFCHR | 0666, makedev(1, c.minor)) != 0)
+            GTEST_SKIP() << "cannot make a device here: " << std::strerror(errno);
+        EXPECT_EQ(PlatformErrorOf([&] { ReplaceFileContents(path, "new"); }), c.error);
+        struct stat status {};
+        ASSERT_EQ(::stat(name.constData(), &status), 0);
+        EXPECT_TRUE(S_ISCHR(status.st_mode));
+    }
+    EXPECT_EQ(EntriesOf(directory_.path()),
+              (QStringList{QStringLiteral("full"), QStringLiteral("null")}));
+}
+
 TEST_F(ReplaceFileContentsTest, GivesANewFileTheModeOfAnyNewFile)
 {
     const mode_t previous = ::umask(022);
@@ -124,7 +171,8 @@ TEST_F(ReplaceFileContentsTest, RefusesToCreateNamingTheFullPathAndTheReason)
         EXPECT_EQ(EntriesOf(directory_.path()), entriesBefore);
     }
     EXPECT_EQ(ReadBytes(PathOf(QStringLiteral("readonly.txt"))), "kept");
-    EXPECT_EQ(EntriesOf(PathOf(QStringLiteral("folder"))), QStringList{QStringLiteral("inside.txt")});
+    EXPECT_EQ(EntriesOf(PathOf(QStringLiteral("folder"))),
+              QStringList{QStringLiteral("inside.txt")});
 }
 
 TEST_F(ReplaceFileContentsTest, NamesTheFullPathOfARelativeName)
