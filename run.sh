@@ -9,7 +9,7 @@ cd "$(dirname "$0")"
 source scripts/packages.sh
 kelvarin_ensure_packages "${KELVARIN_PACKAGES[@]}"
 
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELVARIN_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build build/release >/dev/null
 
 if [ $# -gt 0 ]; then

@@ -36,6 +36,8 @@ bool Decompress(jpeg_decompress_struct& info, ErrorManager& errors, const QByteA
     jpeg_start_decompress(&info);
     image = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
                    QImage::Format_RGB888);
+    if (image.isNull())  // too large to allocate
+        return false;
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = image.scanLine(static_cast<int>(info.output_scanline));
         jpeg_read_scanlines(&info, &row, 1);

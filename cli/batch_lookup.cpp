@@ -37,8 +37,12 @@ public:
         struct stat status {};
         if (::fstat(fd_, &status) != 0)
             return;
-        if (S_ISDIR(status.st_mode))
+        if (S_ISDIR(status.st_mode)) {
+            // No destructor runs for a constructor that throws.
+            if (owned_)
+                ::close(fd_);
             throw std::system_error(EISDIR, std::generic_category(), "cannot read " + name_);
+        }
         if (S_ISREG(status.st_mode))
             regularFileBytes_ = static_cast<uint64_t>(status.st_size);
     }

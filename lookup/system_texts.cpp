@@ -12,13 +12,13 @@ constexpr int kLowestLevel = 6;
 constexpr int kHighestLevel = 12;
 
 constexpr std::array<std::string_view, kHighestLevel - kLowestLevel + 1> kCaptions = {
-    "当前搜索精度：低",   // 6
-    "当前搜索精度：中低", // 7
-    "当前搜索精度：中",   // 8
-    "当前搜索精度：中高", // 9
-    "当前搜索精度：高",   // 10
-    "当前搜索精度：高",   // 11
-    "当前搜索精度：高",   // 12
+    "当前搜索精度：低",    // 6
+    "当前搜索精度：中低",  // 7
+    "当前搜索精度：中",    // 8
+    "当前搜索精度：中高",  // 9
+    "当前搜索精度：高",    // 10
+    "当前搜索精度：高",    // 11
+    "当前搜索精度：高",    // 12
 };
 
 std::size_t CaptionIndex(int level)
@@ -29,11 +29,6 @@ std::size_t CaptionIndex(int level)
 }
 
 }  // namespace
-
-std::string_view PrecisionCaptionUtf8(int level)
-{
-    return kCaptions[CaptionIndex(level)];
-}
 
 std::string_view PrecisionCaption(int level)
 {

@@ -11,10 +11,7 @@ inline constexpr std::string_view kInputErrorText =
     "请正确输入您要查找号码，区号加电话号码（如：010543216789）";
 inline constexpr std::string_view kInputErrorTitle = "输入错误";
 
-// The status-bar caption of a precision level (6 to 12), in UTF-8.
-std::string_view PrecisionCaptionUtf8(int level);
-
-// The same caption in code page 936.
+// The status-bar caption of a precision level (6 to 12), in code page 936.
 std::string_view PrecisionCaption(int level);
 
 // "您所查的号码是：" followed by the number, in code page 936.

@@ -22,7 +22,7 @@ const QString kDisclaimer = QStringLiteral(
     "因使用本软件而产生的任何间接、特殊、意外或必然的后果，作者不承担任何责任。");
 
 template <typename T>
-T* Part(const QWidget& box, const char* name)
+T* Child(const QWidget& box, const char* name)
 {
     return box.findChild<T*>(QString::fromLatin1(name));
 }
@@ -33,9 +33,9 @@ TEST(AboutBoxContent, ShowsNameVersionAndTheDisclaimerWrappedWithinItsPlace)
     EXPECT_EQ(box.windowTitle(), QStringLiteral("关于 Kelvarin"));
     EXPECT_EQ(box.minimumSize(), QSize(416, 373));
     EXPECT_EQ(box.maximumSize(), QSize(416, 373));
-    EXPECT_EQ(Part<QLabel>(box, "Label1")->text(), QStringLiteral("Orvane系列软件 Kelvarin 2.20"));
-    EXPECT_EQ(Part<QLabel>(box, "Image1")->pixmap().size(), QSize(48, 48));
-    const auto* disclaimer = Part<QLabel>(box, "Label5");
+    EXPECT_EQ(Child<QLabel>(box, "Label1")->text(), QStringLiteral("Orvane系列软件 Kelvarin 2.20"));
+    EXPECT_EQ(Child<QLabel>(box, "Image1")->pixmap().size(), QSize(48, 48));
+    const auto* disclaimer = Child<QLabel>(box, "Label5");
     EXPECT_EQ(disclaimer->text(), kDisclaimer);
     EXPECT_TRUE(disclaimer->wordWrap());
     EXPECT_EQ(disclaimer->pos(), QPoint(16, 264));
@@ -46,8 +46,8 @@ TEST(AboutBoxContent, ShowsNameVersionAndTheDisclaimerWrappedWithinItsPlace)
     EXPECT_GT(wrapped.height(), disclaimer->fontMetrics().height()) << "not wrapped";
     EXPECT_LE(wrapped.height(), disclaimer->height());
     EXPECT_GE(disclaimer->height(), 41);
-    EXPECT_TRUE(Part<QFrame>(box, "Panel1")->contentsRect().contains(disclaimer->geometry()));
-    auto* close = Part<QPushButton>(box, "OKButton");
+    EXPECT_TRUE(Child<QFrame>(box, "Panel1")->contentsRect().contains(disclaimer->geometry()));
+    auto* close = Child<QPushButton>(box, "OKButton");
     EXPECT_EQ(close->text(), QStringLiteral("关闭"));
     EXPECT_TRUE(close->isDefault());
     for (const QWidget* part : box.findChildren<QWidget*>())
@@ -60,11 +60,13 @@ protected:
     AboutBoxShowing() { CreateForm(); }
 
     // Runs `command` and, once the about box is up and active, `user`; a box
-    // still open 5 s later is closed so that the test fails rather than hangs.
+    // still open 30 s later is closed so that the test fails rather than hangs.
     void WhileShown(const char* command, const std::function<void(TAboutBox&)>& user)
     {
         bool shown = false;
-        QTimer::singleShot(0, [&] {
+        // Owns the timer's call, which must not outlive this frame's locals.
+        const QObject frame;
+        QTimer::singleShot(0, &frame, [&] {
             auto* box = qobject_cast<TAboutBox*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr) << "no modal about box";
             shown = true;
@@ -72,13 +74,13 @@ protected:
             // The control that has the keyboard while the box is active: the
             // close button, the only one that takes it. (Offscreen, which
             // window is active is not reliable enough to ask Qt's focus.)
-            EXPECT_EQ(box->focusWidget(), Part<QPushButton>(*box, "OKButton"));
+            EXPECT_EQ(box->focusWidget(), Child<QPushButton>(*box, "OKButton"));
             user(*box);
         });
         QTimer watchdog;
         watchdog.setSingleShot(true);
         QObject::connect(&watchdog, &QTimer::timeout, [] {
-            ADD_FAILURE() << "the about box was still open after 5 s";
+            ADD_FAILURE() << "the about box was still open after 30 s";
             AboutBox()->reject();
         });
         watchdog.start(30000);
@@ -116,7 +118,7 @@ TEST_F(AboutBoxShowing, OnlyAnUnmodifiedEnterOrTheButtonClosesIt)
         {"Return", [] { Press(Qt::Key_Return); }},
         {"keypad Enter", [] { Press(Qt::Key_Enter, Qt::KeypadModifier); }},
         {"click",
-         [] { QTest::mouseClick(Part<QPushButton>(*AboutBox(), "OKButton"), Qt::LeftButton); }},
+         [] { QTest::mouseClick(Child<QPushButton>(*AboutBox(), "OKButton"), Qt::LeftButton); }},
     };
     for (const auto& closer : closers) {
         WhileShown("N7", [&](TAboutBox& box) {

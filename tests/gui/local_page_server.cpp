@@ -20,7 +20,8 @@ QByteArray Response(const QByteArray& status, const QByteArray& body)
 LocalPageServer::LocalPageServer(QByteArray html) : html_(std::move(html))
 {
     QObject::connect(&server_, &QTcpServer::newConnection, [this] { Accept(); });
-    server_.listen(QHostAddress::LocalHost);
+    if (!server_.listen(QHostAddress::LocalHost))
+        qFatal("cannot serve the test page on loopback: %s", qPrintable(server_.errorString()));
 }
 
 QUrl LocalPageServer::PageUrl() const
@@ -41,7 +42,8 @@ void LocalPageServer::Accept()
 void LocalPageServer::Answer(QTcpSocket* socket)
 {
     const QByteArray head = socket->peek(socket->bytesAvailable());
-    if (!head.contains("\r\n\r\n")) return;
+    if (!head.contains("\r\n\r\n"))
+        return;
     socket->readAll();
     const QList<QByteArray> requestLine = head.left(head.indexOf("\r\n")).split(' ');
     const QString path =

@@ -17,9 +17,6 @@ public:
 
     QUrl PageUrl() const;
 
-    // The path of every request received so far, in order.
-    const QStringList& RequestedPaths() const { return paths_; }
-
     // How often the page itself was requested.
     qsizetype PageRequests() const { return paths_.count(QStringLiteral("/")); }
 
