@@ -20,8 +20,7 @@ bool LineReader::Next(std::string_view& line)
         return false;
     for (;;) {
         const char* const first = buffer_.data() + begin_;
-        const auto* newline = static_cast<const char*>(std::memchr(first, '\n', end_ - begin_));
-        if (newline != nullptr) {
+        if (const char* const newline = NextNewline()) {
             line = std::string_view(first, static_cast<std::size_t>(newline - first));
             begin_ += line.size() + 1;
             return true;
@@ -40,13 +39,16 @@ bool LineReader::Next(std::string_view& line)
     }
 }
 
+const char* LineReader::NextNewline() const
+{
+    return static_cast<const char*>(std::memchr(buffer_.data() + begin_, '\n', end_ - begin_));
+}
+
 bool LineReader::SkipRestOfLine()
 {
     for (;;) {
-        const char* const first = buffer_.data() + begin_;
-        const auto* newline = static_cast<const char*>(std::memchr(first, '\n', end_ - begin_));
-        if (newline != nullptr) {
-            begin_ += static_cast<std::size_t>(newline - first) + 1;
+        if (const char* const newline = NextNewline()) {
+            begin_ = static_cast<std::size_t>(newline - buffer_.data()) + 1;
             skipping_ = false;
             return true;
         }

@@ -27,6 +27,8 @@ public:
 
 private:
     bool Refill();
+    // The first '\n' of the unread part of the buffer, or null.
+    const char* NextNewline() const;
     // Reads past the rest of a line that was given cut; false at the end.
     bool SkipRestOfLine();
 
