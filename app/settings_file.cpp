@@ -1,20 +1,28 @@
 #include "settings_file.h"
 
 #include "profile_file.h"
+#include "settings_location.h"
 #include "system_services.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace kelvarin {
 
 QString SettingsFilePath()
 {
-    return QDir(platform::ExecutableDirectory()).absoluteFilePath(QStringLiteral("user.ini"));
+    const SettingsPlace place{platform::ExecutableDirectory(),
+                              qEnvironmentVariable("XDG_CONFIG_HOME"), QDir::homePath()};
+    return QDir(SettingsDirectory(place)).absoluteFilePath(QStringLiteral("user.ini"));
 }
 
 void WriteSetting(const QString& section, const QString& key, const QString& value)
 {
-    platform::WriteProfileString(SettingsFilePath(), section, key, value);
+    const QString path = SettingsFilePath();
+    // A first start finds no configuration folder; when it cannot be made,
+    // the write below reports the file as usual.
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    platform::WriteProfileString(path, section, key, value);
 }
 
 }  // namespace kelvarin

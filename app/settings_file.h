@@ -4,11 +4,13 @@
 
 namespace kelvarin {
 
-// The settings file "user.ini" in the executable's directory.
+// The settings file "user.ini": beside the executable, or in the user's
+// configuration folder once the program is installed.
 QString SettingsFilePath();
 
-// Writes one string value to the settings file; throws the platform's
-// "Unable to write to <path>" error when it cannot.
+// Writes one string value to the settings file, making its folder when
+// missing; throws the platform's "Unable to write to <path>" error when it
+// cannot.
 void WriteSetting(const QString& section, const QString& key, const QString& value);
 
 }  // namespace kelvarin

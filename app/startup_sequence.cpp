@@ -10,6 +10,8 @@ void NameApplication(platform::Application& application)
 {
     application.SetTitle(QStringLiteral("Orvane - Kelvarin"));
     application.setWindowIcon(QIcon(QStringLiteral(":/kelvarin/app-icon.png")));
+    // Lets the desktop match the windows to the installed desktop entry.
+    application.setDesktopFileName(QStringLiteral(KELVARIN_APP_ID));
 }
 
 std::unique_ptr<TForm2> ShowSplash(platform::Application& application)

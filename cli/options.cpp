@@ -3,10 +3,8 @@
 namespace kelvarin::cli {
 
 const char* const kHelpText =
-    "usage: kelvarin-lookup [--table FILE] [--no-auto-adjust] [--caption]\n"
-    "                       [--encoding utf-8|gbk] NUMBER...\n"
-    "       kelvarin-lookup --batch [FILE|-] [--format tsv|jsonl] [--table FILE]\n"
-    "                       [--no-auto-adjust] [--encoding utf-8|gbk]\n"
+    "Usage: kelvarin-lookup [OPTION]... NUMBER...\n"
+    "  or:  kelvarin-lookup --batch [FILE|-] [OPTION]...\n"
     "\n"
     "Prints where each Chinese telephone NUMBER (area code with its 0 and the\n"
     "local number, 11 or 12 digits) is registered, as the desktop program's\n"
@@ -35,8 +33,12 @@ const char* const kHelpText =
     "                     \"location\":\"...\"}, level and location null when\n"
     "                     nothing was found, level \"invalid\" for an invalid number\n"
     "\n"
-    "Exit status: 0 when every number was found, 1 when a number found nothing,\n"
-    "2 when a number was invalid or the table could not be read or held no entry.\n";
+    "Exit status:\n"
+    "  0                  every number was found\n"
+    "  1                  a number found nothing\n"
+    "  2                  a number was invalid, an option was wrong, the table\n"
+    "                     could not be read or held no entry, or the output could\n"
+    "                     not be written\n";
 
 namespace {
 

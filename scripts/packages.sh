@@ -8,6 +8,7 @@ KELVARIN_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libgl-dev
   xvfb xauth fonts-wqy-zenhei
   clang-14 libclang-rt-14-dev
+  help2man man-db desktop-file-utils appstream lintian
 )
 
 kelvarin_missing_packages() {

@@ -1,0 +1,30 @@
+# The Debian package: cpack -G DEB in a configured Release build folder.
+set(CPACK_PACKAGE_NAME kelvarin)
+set(CPACK_PACKAGE_VENDOR Orvane)
+set(CPACK_PACKAGE_CONTACT "Orvane <support@orvane.example>")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "tell where a Chinese telephone number is registered")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Kelvarin is a desktop program with a Chinese interface that lists the
+location of a Chinese telephone number, fixed line or mobile, from a table
+built into the program, and shows the precision reached. Results collect in
+an editable log that can be saved as a code page 936 text file.
+The command-line tool kelvarin-lookup looks numbers up in scripts and in bulk.")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY kelvarin)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.orvane.example/)
+# Libraries from the binaries; what they load at run time by name (Qt's
+# Chinese texts, a font with Chinese characters) is listed by hand.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, fonts-wqy-zenhei | fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
+
+set(CPACK_GENERATOR DEB)
+include(CPack)
