@@ -3,6 +3,7 @@
 //   web    the main window with the web view in front, showing a page
 //          served on the loopback interface; no other request leaves
 //   about  the main window with the about box open over it
+//   lookup the main window after looking up 01058800001
 // Prints "ready" once the scene is drawn, then runs until it is ended.
 #include "application.h"
 #include "local_page_server.h"
@@ -12,6 +13,7 @@
 #include "web_engine_setup.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEngineView>
@@ -47,7 +49,7 @@ void AnnounceReadyAfter(int milliseconds)
 
 int main(int argc, char** argv)
 {
-    const bool about = argc > 1 && std::strcmp(argv[1], "about") == 0;
+    const char* const scene = argc > 1 ? argv[1] : "web";
     kelvarin::PrepareWebEngine();
     kelvarin::platform::Application application(argc, argv);
     kelvarin::NameApplication(application);
@@ -61,7 +63,14 @@ int main(int argc, char** argv)
     kelvarin::TForm1& form = *windows.mainForm;
     form.show();
 
-    if (about) {
+    if (std::strcmp(scene, "lookup") == 0) {
+        QTimer::singleShot(500, [&form] {
+            form.findChild<QLineEdit*>(QStringLiteral("telEdit"))
+                ->setText(QStringLiteral("01058800001"));
+            form.findChild<QAction*>(QStringLiteral("ToolButton1"))->trigger();
+            AnnounceReadyAfter(500);
+        });
+    } else if (std::strcmp(scene, "about") == 0) {
         QTimer::singleShot(500, [&form] {
             AnnounceReadyAfter(1000);
             form.findChild<QAction*>(QStringLiteral("N7"))->trigger();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Screenshots of the main window with the web view in front and of the about
-# box, taken on a virtual display with a window manager, as a person sees them.
-#   tests/gui/screenshots.sh BUILD_DIR OUT_DIR
+# Screenshots of the main window with the web view in front, of the about
+# box and of the main window after a lookup, taken on a virtual display with
+# a window manager, as a person sees them.
+#   tests/gui/screenshots.sh BUILD_DIR OUT_DIR [SCENE...]
 set -euo pipefail
 build=$1
 out=$2
@@ -18,13 +19,22 @@ shoot() {
     log=$(mktemp)
     "$1" "$2" >"$log" 2>/dev/null &
     program=$!
-    for _ in $(seq 300); do grep -q ready "$log" && break; sleep 0.1; done
-    import -frame -window "$(xdotool search --name "$3" | head -1)" "$4"
+    for _ in $(seq 600); do grep -q ready "$log" && break; sleep 0.1; done
+    window=$(xdotool search --name "$3" | head -1)
+    # import would wait for a click on a window of its own choosing.
+    [ -n "$window" ] || { echo "no window named $3" >&2; kill "$program"; exit 1; }
+    import -frame -window "$window" "$4"
     kill "$program"
     rm -f "$log"
   ' _ "$scene" "$1" "$2" "$out/$1.png"
   echo "$out/$1.png"
 }
 
-shoot web '^Kelvarin 2\.20$'
-shoot about '^关于 Kelvarin$'
+names=("${@:3}")
+[ ${#names[@]} -gt 0 ] || names=(web about lookup)
+for name in "${names[@]}"; do
+  case $name in
+    about) shoot about '^关于 Kelvarin$' ;;
+    *) shoot "$name" '^Kelvarin 2\.20$' ;;
+  esac
+done
