@@ -1,5 +1,6 @@
 #include "qt_desktop.h"
 
+#include "opened_files.h"
 #include "test_files.h"
 #include "url_recorder.h"
 
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -218,6 +220,44 @@ TEST_F(SaveDialogTest, CancelReturnsNothing)
     EXPECT_EQ(desktop_.RunSaveDialog(nullptr, RequestFor(PathOf(QStringLiteral("结果.txt")))),
               std::nullopt);
     EXPECT_TRUE(user.Acted());
+}
+
+// The Type column's text of `name` once the dialog's model lists it in
+// `folder`; empty until then.
+QString ListedType(const QFileSystemModel& model, const QString& folder, const QString& name)
+{
+    const QModelIndex parent = model.index(folder);
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        if (model.index(row, 0, parent).data().toString() == name)
+            return model.index(row, 2, parent).data().toString();
+    }
+    return {};
+}
+
+// Telling a file's type from its contents reads it, and reading some files
+// never ends (/proc/kmsg): the dialog must list a folder by names alone.
+TEST_F(SaveDialogTest, ListsAFolderWithoutOpeningItsFiles)
+{
+    // Its contents say PDF; its name says nothing known.
+    WriteBytes(PathOf(QStringLiteral("notes.k7q")), "%PDF-1.4\n");
+    WriteBytes(PathOf(QStringLiteral("结果.txt")), "text");
+    OpenedFiles opened(directory_.path());
+    ASSERT_EQ(opened.Failure(), QString());
+    ModalUser user([&](QWidget* window) {
+        auto* dialog = qobject_cast<QFileDialog*>(window);
+        ASSERT_NE(dialog, nullptr);
+        const auto* model = dialog->findChild<QFileSystemModel*>();
+        ASSERT_NE(model, nullptr);
+        for (const auto& name : {QStringLiteral("notes.k7q"), QStringLiteral("结果.txt")}) {
+            EXPECT_TRUE(QTest::qWaitFor([&] {
+                return !ListedType(*model, directory_.path(), name).isEmpty();
+            })) << name.toStdString();
+        }
+        dialog->reject();
+    });
+    desktop_.RunSaveDialog(nullptr, RequestFor(PathOf(QStringLiteral("new.txt"))));
+    EXPECT_TRUE(user.Acted());
+    EXPECT_EQ(opened.Take(), QStringList());
 }
 
 class ShellOpenTest : public QtDesktopTest {
