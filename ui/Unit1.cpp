@@ -57,7 +57,7 @@ void TForm1::ApplyDesignedFonts()
     ui->MainMenu1->setFont(SystemFont(ui->MainMenu1));
     ui->StatusBar1->setFont(SystemFont(ui->StatusBar1));
     ui->Label1->setFont(SimSunFont(14, true));
-    ui->telEdit->setFont(DesignedFont({QStringLiteral("Sylfaen")}, 24));
+    ui->telEdit->setFont(SylfaenFont(24));
     ui->Label1->adjustSize();
     ui->Label2->adjustSize();
     QPalette white = ui->Panel1->palette();
