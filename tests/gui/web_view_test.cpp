@@ -6,10 +6,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHostAddress>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
 #include <QToolButton>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 namespace kelvarin::testing {
@@ -88,6 +91,32 @@ TEST_F(WebEdition, BothViewsFillTheSameAreaWhenTheWindowIsResized)
     EXPECT_EQ(WebView()->geometry(), ResultsView()->geometry());
     EXPECT_EQ(WebView()->width(), form_->width());
     EXPECT_TRUE(IsInFront(WebView()));
+}
+
+// An address on this machine where nothing listens.
+QUrl RefusingAddress()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(probe.serverPort()));
+}
+
+// The page the engine shows for an unreachable site is its own, and speaks
+// Chinese as the rest of the program does, whatever the user's locale.
+TEST_F(WebEdition, TheEnginesPageForAnUnreachableSiteIsInChinese)
+{
+    CreateForm();
+    const QUrl refusing = RefusingAddress();
+    bool failed = false;
+    const QObject listening;
+    QObject::connect(Browser(), &QWebEngineView::loadFinished, &listening,
+                     [&](bool ok) { failed = failed || (!ok && Browser()->url() == refusing); });
+    Browser()->load(refusing);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failed; }, 30000));
+    QString text;
+    Browser()->page()->toPlainText([&](const QString& shown) { text = shown; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !text.isEmpty(); }, 30000));
+    EXPECT_TRUE(text.contains(QStringLiteral("无法访问此网站"))) << text.toStdString();
 }
 
 }  // namespace

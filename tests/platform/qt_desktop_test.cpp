@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -149,6 +150,62 @@ TEST_F(QtDesktopTest, QuestionBoxAnswersYesOnlyForYes)
             desktop_.ShowMessageBox(nullptr, {QStringLiteral("保存结果吗?"), QStringLiteral("号码"),
                                               MessageButtons::YesNoWithQuestionIcon}),
             c.expected);
+        EXPECT_TRUE(user.Acted());
+    }
+}
+
+// Qt's own words on its boxes and dialog are Chinese, as all the program's
+// texts are, whatever the user's locale; the given texts stay as they are.
+TEST_F(QtDesktopTest, BoxesAndTheSaveDialogSpeakChinese)
+{
+    const struct {
+        const char* name;
+        std::function<void()> open;
+        QStringList buttons;
+        QStringList labels;
+    } cases[] = {
+        {"question box",
+         [this] {
+             desktop_.ShowMessageBox(nullptr, {QStringLiteral("Save?"), QStringLiteral("Orvane"),
+                                               MessageButtons::YesNoWithQuestionIcon});
+         },
+         {QStringLiteral("是(&Y)"), QStringLiteral("否(&N)")},
+         {QStringLiteral("Save?")}},
+        {"error box",
+         [this] {
+             desktop_.ShowMessageBox(
+                 nullptr, {QStringLiteral("Stream write error."), QStringLiteral("Orvane"),
+                           MessageButtons::OkWithErrorIcon});
+         },
+         {QStringLiteral("确定")},
+         {QStringLiteral("Stream write error.")}},
+        {"save dialog",
+         [this] {
+             desktop_.RunSaveDialog(nullptr, {QStringLiteral("x.txt"), {}, 0});
+         },
+         {QStringLiteral("保存(&S)"), QStringLiteral("取消")},
+         {QStringLiteral("查找范围："), QStringLiteral("文件名称(&N)："),
+          QStringLiteral("文件类型：")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModalUser user([&](QWidget* window) {
+            QStringList buttons;
+            for (const auto* button : window->findChildren<QPushButton*>())
+                buttons << button->text();
+            QStringList labels;
+            for (const auto* label : window->findChildren<QLabel*>()) {
+                if (!label->text().isEmpty())
+                    labels << label->text();
+            }
+            EXPECT_EQ(buttons, c.buttons);
+            EXPECT_EQ(labels, c.labels);
+            EXPECT_EQ(window->windowTitle(), qobject_cast<QFileDialog*>(window)
+                                                 ? QStringLiteral("另存为")
+                                                 : QStringLiteral("Orvane"));
+            qobject_cast<QDialog*>(window)->reject();
+        });
+        c.open();
         EXPECT_TRUE(user.Acted());
     }
 }
