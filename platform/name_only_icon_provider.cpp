@@ -20,8 +20,8 @@ QIcon NameOnlyIconProvider::icon(const QFileInfo& info) const
 
 QString NameOnlyIconProvider::type(const QFileInfo& info) const
 {
-    // Folders, links and devices get Qt's words, which come from the kind
-    // alone; only a file's type is guessed from its contents.
+    // Qt names folders, links and devices by their kind alone; only for a
+    // file would it read the contents, so here a file's name tells its type.
     if (!info.isFile())
         return QFileIconProvider::type(info);
     const QMimeType mimeType = mimeTypes_.mimeTypeForFile(info, QMimeDatabase::MatchExtension);

@@ -9,8 +9,8 @@ namespace kelvarin {
 namespace {
 
 constexpr int kRestartsInARow = 3;
-// A render process that lived this long after its restart ended for a new
-// reason: the count of restarts in a row begins again.
+// A render process that lived this long after a restart was not ended by
+// its page: the count of restarts in a row starts afresh.
 constexpr qint64 kSettledMilliseconds = 60000;
 
 }  // namespace
