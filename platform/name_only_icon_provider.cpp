@@ -20,10 +20,8 @@ QIcon NameOnlyIconProvider::icon(const QFileInfo& info) const
 
 QString NameOnlyIconProvider::type(const QFileInfo& info) const
 {
-    // Qt names folders, links and devices by their kind alone; only for a
-    // file would it read the contents, so here a file's name tells its type.
-    if (!info.isFile())
-        return QFileIconProvider::type(info);
+    // The kind (folder, device) from the file system, else the name; in the
+    // locale's words, which Qt's own "Folder" is not.
     const QMimeType mimeType = mimeTypes_.mimeTypeForFile(info, QMimeDatabase::MatchExtension);
     return mimeType.comment().isEmpty() ? mimeType.name() : mimeType.comment();
 }

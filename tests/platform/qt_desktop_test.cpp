@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 namespace kelvarin::testing {
 namespace {
@@ -298,6 +299,13 @@ TEST_F(SaveDialogTest, ListsAFolderWithoutOpeningItsFiles)
     // Its contents say PDF; its name says nothing known.
     WriteBytes(PathOf(QStringLiteral("notes.k7q")), "%PDF-1.4\n");
     WriteBytes(PathOf(QStringLiteral("结果.txt")), "text");
+    ASSERT_TRUE(QDir(directory_.path()).mkdir(QStringLiteral("子目录")));
+    // The types as the locale's words for what the names and kinds say.
+    const std::map<QString, QString> expectedTypes = {
+        {QStringLiteral("notes.k7q"), QStringLiteral("未知")},
+        {QStringLiteral("结果.txt"), QStringLiteral("纯文本文档")},
+        {QStringLiteral("子目录"), QStringLiteral("文件夹")},
+    };
     OpenedFiles opened(directory_.path());
     ASSERT_EQ(opened.Failure(), QString());
     ModalUser user([&](QWidget* window) {
@@ -305,10 +313,11 @@ TEST_F(SaveDialogTest, ListsAFolderWithoutOpeningItsFiles)
         ASSERT_NE(dialog, nullptr);
         const auto* model = dialog->findChild<QFileSystemModel*>();
         ASSERT_NE(model, nullptr);
-        for (const auto& name : {QStringLiteral("notes.k7q"), QStringLiteral("结果.txt")}) {
+        for (const auto& [name, type] : expectedTypes) {
             EXPECT_TRUE(QTest::qWaitFor([&] {
                 return !ListedType(*model, directory_.path(), name).isEmpty();
             })) << name.toStdString();
+            EXPECT_EQ(ListedType(*model, directory_.path(), name), type) << name.toStdString();
         }
         dialog->reject();
     });
