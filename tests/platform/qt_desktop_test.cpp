@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -244,7 +245,11 @@ TEST_F(SaveDialogTest, OffersTheRequestAndReturnsPathAndFilterChosen)
         EXPECT_EQ(dialog->defaultSuffix(), QString());
         EXPECT_EQ(dialog->selectedFiles(), QStringList{proposed});
         dialog->selectNameFilter(QStringLiteral("文本文档 (*.txt)"));
-        dialog->selectFile(chosen);
+        // Typed, as selectFile() leaves the name box alone once it has the
+        // focus, which the dialog gives it sooner or later.
+        auto* nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(nameBox, nullptr);
+        nameBox->setText(chosen);
         AcceptLikeSave(dialog);
     });
     const auto choice = desktop_.RunSaveDialog(nullptr, RequestFor(proposed));
