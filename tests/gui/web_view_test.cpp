@@ -106,6 +106,22 @@ QUrl StartPageUrl()
     return url;
 }
 
+// The view's own words, on its context menu, are Chinese as well.
+TEST_F(WebEdition, TheViewsOwnMenuWordsAreChinese)
+{
+    CreateForm();
+    const struct {
+        QWebEnginePage::WebAction action;
+        QString text;
+    } cases[] = {
+        {QWebEnginePage::Back, QStringLiteral("后退")},
+        {QWebEnginePage::Reload, QStringLiteral("重新加载")},
+        {QWebEnginePage::Copy, QStringLiteral("复制")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Browser()->pageAction(c.action)->text(), c.text);
+}
+
 // Ends the page's render process as a crash or the system's memory killer
 // would, and waits until the page has seen it go.
 void KillRenderProcess(QWebEnginePage* page)
