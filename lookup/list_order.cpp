@@ -72,14 +72,17 @@ std::vector<uint32_t> ListOrder(const TableLines& lines)
     const ListCollation collation;
     KeyedLines keyed(collation, lines);
     std::vector<uint32_t> order = keyed.TakePositions();
-    // Lines that compare equal are equal byte for byte, so their order among
-    // themselves cannot show and the sort need not be stable.
-    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+    const auto less = [&](uint32_t a, uint32_t b) {
         const int byKey = std::strcmp(keyed.KeyAt(a), keyed.KeyAt(b));
         if (byKey != 0)
             return byKey < 0;
         return LessWithEqualKeys(collation, lines[keyed.LineAt(a)], lines[keyed.LineAt(b)]);
-    });
+    };
+    // Tables are mostly kept in list order, as the shipped one is; checking
+    // costs one comparison a line, sorting some twenty. Lines that compare
+    // equal are equal byte for byte, so the sort need not be stable.
+    if (!std::is_sorted(order.begin(), order.end(), less))
+        std::sort(order.begin(), order.end(), less);
     for (uint32_t& position : order)
         position = keyed.LineAt(position);
     return order;
