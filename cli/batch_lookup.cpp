@@ -95,8 +95,7 @@ public:
     void LookUp(std::string_view number)
     {
         if (!IsValidNumber(number)) {
-            rows_.WriteInvalid(number);
-            status_ = kInvalidInput;
+            Refuse(number);
             return;
         }
         const BestMatch match = FindBestMatch(table_, number, autoAdjust_, scratch_);
@@ -107,6 +106,12 @@ public:
         }
         for (const uint32_t entry : match.entries)
             rows_.WriteFound(number, match.level, entry);
+    }
+
+    void Refuse(std::string_view text)
+    {
+        rows_.WriteInvalid(text);
+        status_ = kInvalidInput;
     }
 
     ExitStatus Status() const { return status_; }
@@ -145,9 +150,14 @@ ExitStatus RunBatch(const LocationTable& table, const Options& options)
         if (first && line.substr(0, kByteOrderMark.size()) == kByteOrderMark)
             line.remove_prefix(kByteOrderMark.size());
         const std::string_view number = TrimNumberLine(line);
-        if (number.empty())
+        const bool cut = reader.LastLineCut();
+        if (number.empty() && !cut)
             continue;
-        lookup.LookUp(number);
+        // A line cut for its length is no number, whatever its kept part shows.
+        if (cut)
+            lookup.Refuse(number);
+        else
+            lookup.LookUp(number);
         if (++numbers % kNumbersBetweenProgressChecks == 0 && progress)
             progress->Update(reader.BytesRead(), numbers);
     }
