@@ -2,13 +2,15 @@
 # Builds in Release and runs every benchmark: the Google Benchmark program
 # (lookups on the shipped table, against table size, against libphonenumber's
 # geocoder, table load), then kelvarin-lookup --batch end to end over a
-# million numbers, then the desktop program's start-up in fresh processes on a
-# virtual display. Prints the tables at the end; the full output is kept in
-# build/release/bench-results/.
+# million numbers, then the Python module over the same numbers against the
+# phonenumbers library, then the desktop program's start-up in fresh
+# processes on a virtual display. Prints the tables at the end; the full
+# output is kept in build/release/bench-results/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
-kelvarin_ensure_packages "${KELVARIN_PACKAGES[@]}" libphonenumber-dev hyperfine python3
+kelvarin_ensure_packages "${KELVARIN_PACKAGES[@]}" libphonenumber-dev hyperfine python3 \
+  python3-phonenumbers
 
 build=build/release
 results=$build/bench-results
@@ -18,7 +20,7 @@ startup_runs=10
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DKELVARIN_BUILD_BENCHMARKS=ON -DKELVARIN_BUILD_GUI=ON >/dev/null
 cmake --build "$build" --target kelvarin_bench kelvarin-benchgen kelvarin-lookup \
-  kelvarin-startup-bench
+  kelvarin-startup-bench kelvarin_python
 mkdir -p "$results"
 
 echo "== Google Benchmark (full output: $results/benchmark.txt)"
@@ -38,6 +40,9 @@ hyperfine -N -i --warmup 2 --runs 10 --output=null --export-json "$results/batch
   >"$results/hyperfine.txt" 2>&1
 rows=$({ "$lookup" --batch "$numbers" || true; } | wc -l)
 echo "   ($rows rows a run)"
+
+echo "== Python module: the same numbers, lookup_many and annotate against phonenumbers"
+PYTHONPATH=$build/python /usr/bin/python3 bench/python_bench.py "$numbers" 5 >"$results/python.txt"
 
 echo "== desktop start-up: $startup_runs fresh processes after 2 warm-up runs, on Xvfb"
 startup_json=$results/startup.jsonl
@@ -59,6 +64,7 @@ for run in runs:
         print(f"  --batch {run['command']:<42} {median * 1e3:8.1f} ms ({fastest * 1e3:.1f} ms)"
               f"  {count / median / 1e6:5.2f}M numbers/s ({count / fastest / 1e6:.2f}M)")
 PY
+cat "$results/python.txt"
 python3 - "$startup_json" <<'PY'
 import json, statistics, sys
 runs = [json.loads(line) for line in open(sys.argv[1])]

@@ -58,17 +58,20 @@ py::str Utf8Str(std::string_view gbk)
     return py::str(Utf8FromGbk(gbk));
 }
 
-// The shown location of each entry as a str, made once per call: a bulk
-// lookup meets the same entries again and again.
+// The shown location of each entry as a str, made once per call for each
+// location text: a bulk lookup meets the same few thousand places (a city, a
+// carrier's segment) again and again, so their str stay in cache.
 class LocationTexts final {
 public:
     explicit LocationTexts(const LocationTable& table) : table_(table) {}
 
     py::object Of(uint32_t entry)
     {
-        py::object& text = texts_[entry];
+        const std::string_view location =
+            ShownLocation(table_.EntryTextUnchecked(static_cast<int32_t>(entry)));
+        py::object& text = texts_[location];
         if (!text)
-            text = Utf8Str(ShownLocation(table_.EntryTextUnchecked(static_cast<int32_t>(entry))));
+            text = Utf8Str(location);
         return text;
     }
 
@@ -83,7 +86,7 @@ public:
 
 private:
     const LocationTable& table_;
-    std::unordered_map<uint32_t, py::object> texts_;
+    std::unordered_map<std::string_view, py::object> texts_;  // views into the table
 };
 
 class CaptionTexts final {
