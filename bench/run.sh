@@ -3,13 +3,15 @@
 # (lookups on the shipped table, against table size, against libphonenumber's
 # geocoder, table load), then kelvarin-lookup --batch end to end over a
 # million numbers, then kelvarin-lookup reading a million-line --table file
-# (time and peak memory), then the desktop program's start-up in fresh
+# (time and peak memory), then the Python module over the same numbers
+# against the phonenumbers library, then the desktop program's start-up in fresh
 # processes on a virtual display. Prints the tables at the end; the full
 # output is kept in build/release/bench-results/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
-kelvarin_ensure_packages "${KELVARIN_PACKAGES[@]}" libphonenumber-dev hyperfine python3 time
+kelvarin_ensure_packages "${KELVARIN_PACKAGES[@]}" libphonenumber-dev hyperfine python3 time \
+  python3-phonenumbers
 
 build=build/release
 results=$build/bench-results
@@ -21,7 +23,7 @@ startup_runs=10
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DKELVARIN_BUILD_BENCHMARKS=ON -DKELVARIN_BUILD_GUI=ON >/dev/null
 cmake --build "$build" --target kelvarin_bench kelvarin-benchgen kelvarin-lookup \
-  kelvarin-startup-bench
+  kelvarin-startup-bench kelvarin_python
 mkdir -p "$results"
 
 echo "== Google Benchmark (full output: $results/benchmark.txt)"
@@ -45,6 +47,9 @@ echo "   ($rows rows a run)"
 echo "== --table: a $table_lines-line file read, checked, sorted and indexed, $table_runs runs"
 bench/table_load.py "$lookup" "$table_lines" "$table_runs" "$results" >"$results/table.txt"
 
+echo "== Python module: the same numbers, lookup_many and annotate against phonenumbers"
+PYTHONPATH=$build/python /usr/bin/python3 bench/python_bench.py "$numbers" 5 >"$results/python.txt"
+
 echo "== desktop start-up: $startup_runs fresh processes after 2 warm-up runs, on Xvfb"
 startup_json=$results/startup.jsonl
 xvfb-run -a -s "-screen 0 1280x900x24" bash -c '
@@ -66,6 +71,7 @@ for run in runs:
               f"  {count / median / 1e6:5.2f}M numbers/s ({count / fastest / 1e6:.2f}M)")
 PY
 cat "$results/table.txt"
+cat "$results/python.txt"
 python3 - "$startup_json" <<'PY'
 import json, statistics, sys
 runs = [json.loads(line) for line in open(sys.argv[1])]

@@ -9,7 +9,8 @@ set(CPACK_PACKAGE_DESCRIPTION
 location of a Chinese telephone number, fixed line or mobile, from a table
 built into the program, and shows the precision reached. Results collect in
 an editable log that can be saved as a code page 936 text file.
-The command-line tool kelvarin-lookup looks numbers up in scripts and in bulk.")
+The command-line tool kelvarin-lookup looks numbers up in scripts and in bulk;
+the Python module kelvarin does the same for Python 3, pandas and Dask.")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY kelvarin)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
@@ -25,6 +26,12 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.orvane.example/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, fonts-wqy-zenhei | fonts-noto-cjk")
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
+# The Python module works with the Python 3 minor version it was built for;
+# pandas and Dask are needed only by annotate() and kelvarin.dask.
+if(TARGET kelvarin_python)
+  set(CPACK_DEBIAN_PACKAGE_SUGGESTS "python3 (>= ${KELVARIN_PYTHON_VERSION}), \
+python3 (<< ${KELVARIN_PYTHON_NEXT_VERSION}), python3-pandas, python3-dask, python3-distributed")
+endif()
 
 set(CPACK_GENERATOR DEB)
 include(CPack)

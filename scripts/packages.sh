@@ -10,6 +10,7 @@ KELVARIN_PACKAGES=(
   xvfb xauth fonts-wqy-zenhei
   clang-14 libclang-rt-14-dev
   help2man man-db desktop-file-utils appstream lintian
+  pybind11-dev python3-dev python3-pytest python3-pandas python3-dask python3-distributed
 )
 
 kelvarin_missing_packages() {

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix whose name has a space, checks
 # what lands there, validates the desktop files, and runs both installed
-# programs as a user would.
-#   install_test.sh BUILD_DIR APP_ID
+# programs as a user would; with the Python module, imports it from there.
+#   install_test.sh BUILD_DIR APP_ID [PYTHON_DIR MODULE_FILE PYTHON_COMMAND...]
 set -euo pipefail
 build=$1
 app_id=$2
+python_dir=${3:-}
+module_file=${4:-}
+python=("${@:5}")
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 prefix="$scratch/pre fix"
@@ -28,6 +31,12 @@ share/icons/hicolor/scalable/apps/$app_id.svg
 share/man/man1/kelvarin-lookup.1.gz
 share/man/man1/kelvarin.1.gz
 share/metainfo/$app_id.metainfo.xml"
+if [ -n "$python_dir" ]; then
+  for file in __init__.py _core.pyi dask.py py.typed "$module_file"; do
+    expected+=$'\n'"$python_dir/kelvarin/$file"
+  done
+  expected=$(LC_ALL=C sort <<<"$expected")
+fi
 installed=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
 [ "$installed" = "$expected" ] || fail "installed files differ:
 $(diff <(echo "$expected") <(echo "$installed"))"
@@ -42,6 +51,16 @@ done
 
 answer=$("$prefix/bin/kelvarin-lookup" 075512345678)
 [[ $answer == *广东省深圳市* ]] || fail "installed kelvarin-lookup answered: $answer"
+
+if [ -n "$python_dir" ]; then
+  # From the scratch folder, so that nothing but the install can be imported.
+  answer=$(cd "$scratch" && PYTHONPATH="$prefix/$python_dir" "${python[@]}" -c '
+import sys, kelvarin
+assert kelvarin.__file__.startswith(sys.argv[1]), kelvarin.__file__
+print(kelvarin.lookup("075512345678").locations)' "$prefix") ||
+    fail "the installed Python module did not import"
+  [[ $answer == *广东省深圳市* ]] || fail "the installed Python module answered: $answer"
+fi
 
 # The installed desktop program keeps user.ini in the user's configuration
 # folder, never beside itself.

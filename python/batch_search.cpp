@@ -1,0 +1,51 @@
+#include "batch_search.h"
+
+#include "number_search.h"
+
+#include <string>
+#include <utility>
+
+namespace kelvarin::python {
+namespace {
+
+void AppendLines(const LocationTable& table, std::vector<std::string>& lines)
+{
+    for (int32_t index = 0; index < table.EntryCount(); ++index)
+        lines.emplace_back(table.EntryTextUnchecked(index));
+}
+
+}  // namespace
+
+BatchAnswers SearchBatch(const LocationTable& table, const std::vector<std::string_view>& numbers,
+                         bool autoAdjust)
+{
+    BatchAnswers answers;
+    answers.levels.reserve(numbers.size());
+    answers.entryStarts.reserve(numbers.size() + 1);
+    answers.entryStarts.push_back(0);
+    std::vector<uint32_t> scratch;
+    for (const std::string_view number : numbers) {
+        if (IsValidNumber(number)) {
+            const BestMatch match = FindBestMatch(table, number, autoAdjust, scratch);
+            answers.levels.push_back(static_cast<int8_t>(match.level));
+            answers.entries.insert(answers.entries.end(), match.entries.begin(),
+                                   match.entries.end());
+        } else {
+            answers.levels.push_back(kInvalidNumber);
+        }
+        answers.entryStarts.push_back(answers.entries.size());
+    }
+    return answers;
+}
+
+LocationTable AddTables(const LocationTable& first, const LocationTable& second)
+{
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(first.EntryCount()) +
+                  static_cast<std::size_t>(second.EntryCount()));
+    AppendLines(first, lines);
+    AppendLines(second, lines);
+    return LocationTable::FromLines(std::move(lines));
+}
+
+}  // namespace kelvarin::python

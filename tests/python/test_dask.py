@@ -1,0 +1,48 @@
+"""kelvarin.dask.annotate on a local cluster of two worker processes."""
+
+import glob
+import sys
+
+import dask.dataframe as dd
+import pandas as pd
+import pytest
+from distributed import Client, LocalCluster
+
+import kelvarin
+import kelvarin.dask
+from conftest import generated_numbers
+
+
+@pytest.fixture(scope="module")
+def client(tmp_path_factory):
+    with LocalCluster(n_workers=2, threads_per_worker=1, processes=True,
+                      dashboard_address=None,
+                      local_directory=str(tmp_path_factory.mktemp("dask"))) as cluster:
+        with Client(cluster) as client:
+            yield client
+
+
+def test_cluster_agrees_with_annotate(client, tmp_path, shipped_keys):
+    for part in range(3):
+        numbers = generated_numbers(shipped_keys, 2000, seed=part)
+        pd.DataFrame({"number": numbers}).to_csv(tmp_path / f"part-{part}.csv", index=False)
+    paths = sorted(glob.glob(str(tmp_path / "part-*.csv")))
+    lazy = kelvarin.dask.annotate(dd.read_csv(paths, dtype={"number": str}).number)
+    assert lazy.npartitions == 3
+
+    frame = client.compute(lazy).result()
+    numbers = pd.concat(pd.read_csv(path, dtype={"number": str}).number for path in paths)
+    pd.testing.assert_frame_equal(frame, kelvarin.annotate(numbers))
+    assert lazy.dtypes.equals(frame.dtypes)
+    # The workers did the lookups, in their own processes.
+    assert all(client.run(lambda: "kelvarin._core" in sys.modules).values())
+
+
+@pytest.mark.parametrize("numbers, options, error", [
+    (dd.from_pandas(pd.Series(["01058800001"]), npartitions=1), {"lenient": True},
+     NotImplementedError),
+    (pd.Series(["01058800001"]), {}, TypeError),
+])
+def test_refused_before_any_work(numbers, options, error):
+    with pytest.raises(error):
+        kelvarin.dask.annotate(numbers, **options)

@@ -1,0 +1,138 @@
+"""kelvarin.lookup, lookup_many and Table: answers, refusals and tables."""
+
+import pickle
+import subprocess
+
+import pytest
+
+import kelvarin
+from conftest import FIVE_LINES, INPUT_ERROR, INVALID_TEXTS, write_table
+
+HIGH, MID_LOW, LOW = "当前搜索精度：高", "当前搜索精度：中低", "当前搜索精度：低"
+
+# number, auto_adjust, level, locations, caption: over the five-line table.
+FIVE_LINE_CASES = [
+    ("01058800001", True, 10, ["北京师范大学"] * 2, HIGH),
+    ("02022201234", True, 7, ["广州市经济技术开发区"], MID_LOW),
+    ("05748713681", True, 11, ["宁波市吴家塘路88号,宁波甬兴食品实业有限公司"], HIGH),
+    ("08303152069", True, None, [], LOW),
+    ("010543216789", True, None, [], LOW),
+    ("01058899999", False, 6, ["北京师范大学"] * 2, LOW),
+    ("01058800000", False, 6, ["北京师范大学"] * 2, LOW),
+    ("12345678901", True, None, [], LOW),
+]
+
+
+@pytest.mark.parametrize("number, auto_adjust, level, locations, caption", FIVE_LINE_CASES)
+def test_five_line_table(five_line_table, number, auto_adjust, level, locations, caption):
+    table = kelvarin.Table.load(five_line_table)
+    expected = (number, True, level is not None, level, locations, caption)
+    assert table.lookup(number, auto_adjust=auto_adjust) == expected
+    assert table.lookup_many([number], auto_adjust=auto_adjust) == [expected]
+
+
+@pytest.mark.parametrize("auto_adjust", [True, False])
+def test_builtin_agrees_with_the_command_line(lookup_program, auto_adjust):
+    numbers = ["01058800001", "075512345678", "13800138000", "00000000000", "16200000000"]
+    options = ["--caption"] + ([] if auto_adjust else ["--no-auto-adjust"])
+    output = subprocess.run([lookup_program, *options, *numbers], capture_output=True,
+                            text=True).stdout
+    # Each number's block: an empty line, the heading, an empty line, the
+    # locations or the not-found line, then the caption.
+    blocks = output.split("\n\n您所查的号码是：")
+    results = kelvarin.lookup_many(numbers, auto_adjust=auto_adjust)
+    assert len(blocks) == len(results)
+    for block, result in zip(blocks, results):
+        lines = block.strip("\n").split("\n")
+        assert lines[0].endswith(result.number)
+        shown = result.locations or [f"没有找到{result.number}的记录。"]
+        assert lines[2:] == shown + [result.caption]
+
+
+def test_found_entries_of_the_builtin_table():
+    assert kelvarin.lookup("075512345678").locations == ["广东省深圳市"]
+    assert kelvarin.lookup("13800138000") == kelvarin.Table.builtin().lookup("13800138000")
+
+
+@pytest.mark.parametrize("text", INVALID_TEXTS)
+def test_invalid_number(text):
+    with pytest.raises(ValueError) as refusal:
+        kelvarin.lookup(text)
+    assert str(refusal.value) == INPUT_ERROR
+    assert kelvarin.lookup_many([text]) == [(text, False, False, None, [], None)]
+
+
+def test_many_keeps_order_and_takes_any_iterable():
+    numbers = ["13800138000", "12345", "01058800001", "00000000000", "01058800001"]
+    results = kelvarin.lookup_many(number for number in numbers)
+    assert [result.number for result in results] == numbers
+    assert results[1].valid is False
+    assert [results[i] for i in (0, 2, 3, 4)] == [
+        kelvarin.lookup(numbers[i]) for i in (0, 2, 3, 4)]
+    assert kelvarin.lookup_many([]) == []
+
+
+@pytest.mark.parametrize("call", [
+    lambda: kelvarin.lookup(1058800001),
+    lambda: kelvarin.lookup_many(["01058800001", 1058800001]),
+    lambda: kelvarin.lookup_many([b"01058800001"]),
+    lambda: kelvarin.lookup_many("01058800001"),
+    lambda: kelvarin.lookup_many(None),
+])
+def test_what_is_not_text_is_refused(call):
+    with pytest.raises(TypeError):
+        call()
+
+
+@pytest.mark.parametrize("call", [
+    lambda: kelvarin.lookup("01058800001", lenient=True),
+    lambda: kelvarin.lookup_many(["01058800001"], lenient=True),
+    lambda: kelvarin.Table.builtin().lookup_many([], lenient=True),
+    lambda: kelvarin.annotate(["01058800001"], lenient=True),
+])
+def test_lenient_is_not_available_yet(call):
+    with pytest.raises(NotImplementedError):
+        call()
+
+
+def test_result_shows_and_pickles_its_fields():
+    result = kelvarin.lookup("01058800001")
+    assert repr(result) == (
+        "kelvarin.Result(number='01058800001', valid=True, found=True, level=10, "
+        "locations=['北京师范大学', '北京师范大学'], caption='当前搜索精度：高')")
+    assert pickle.loads(pickle.dumps(result)) == result
+
+
+@pytest.mark.parametrize("contents, message", [
+    (None, "cannot read table"),
+    ("", "holds no entries"),
+    ("01058800000,北京\n0202220\x01,广州\n", ":2:8: holds a control character"),
+])
+def test_unreadable_table(tmp_path, contents, message):
+    path = tmp_path / "table.txt"
+    if contents is not None:
+        path.write_text(contents, encoding="utf-8")
+    with pytest.raises(kelvarin.TableFileError, match=message) as refusal:
+        kelvarin.Table.load(str(path))
+    assert str(path) in str(refusal.value)
+
+
+def test_added_tables_read_as_one_file(tmp_path, five_line_table):
+    more = ["01058800000,北京大学", "02022201234,广州塔", "075512345678,深圳"]
+    added = kelvarin.Table.load(five_line_table).add(
+        kelvarin.Table.load(write_table(tmp_path / "more.txt", more)))
+    together = kelvarin.Table.load(write_table(tmp_path / "both.txt", FIVE_LINES + more))
+    numbers = ["01058800001", "02022201234", "02022201235", "075512345678", "05748713681"]
+    assert len(added) == len(together) == 8
+    assert added.lookup_many(numbers) == together.lookup_many(numbers)
+    # In list order, not in the order the tables were added.
+    assert added.lookup("01058800001").locations == ["北京大学", "北京师范大学", "北京师范大学"]
+
+
+def test_adding_to_the_builtin_table(tmp_path):
+    extra = kelvarin.Table.load(write_table(tmp_path / "extra.txt", ["00000000000,测试局"]))
+    builtin = kelvarin.Table.builtin()
+    added = builtin.add(extra)
+    assert len(added) == len(builtin) + 1
+    assert added.lookup("00000000000").locations == ["测试局"]
+    assert added.lookup("01058800001") == builtin.lookup("01058800001")
