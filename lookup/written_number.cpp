@@ -33,8 +33,7 @@ WrittenNumberReading Refused(std::string reason)
 // number begins 11 or 12.
 bool IsMobileNumber(std::string_view national)
 {
-    return national.size() == 11 && national[0] == '1' && national[1] >= '3' &&
-           national[1] <= '9';
+    return national.size() == 11 && national[0] == '1' && national[1] >= '3' && national[1] <= '9';
 }
 
 // A mobile number is dialled as it is; any other with its trunk 0.
@@ -91,6 +90,39 @@ std::optional<std::string> PlainDigits(std::string_view text, bool& plus)
     return digits;
 }
 
+// The full-width forms of digits, "+" and the separators, as ASCII; nullopt
+// for text with any other character beyond ASCII.
+std::optional<std::string> HalfWidth(std::string_view text)
+{
+    std::string ascii;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x80) {
+            ascii += text[i];
+            continue;
+        }
+        // U+FF01 to U+FF1F are EF BC 81 to EF BC BF, ASCII 0x21 to 0x3F moved
+        // up by 0xFEE0; U+3000 (E3 80 80) is the ideographic space.
+        const std::string_view sequence = text.substr(i, 3);
+        if (sequence.size() == 3 && sequence.substr(0, 2) == "\xEF\xBC" &&
+            static_cast<unsigned char>(sequence[2]) >= 0x81)
+            ascii += static_cast<char>(static_cast<unsigned char>(sequence[2]) - 0x60);
+        else if (sequence == "\xE3\x80\x80")
+            ascii += ' ';
+        else
+            return std::nullopt;
+        i += 2;
+    }
+    return ascii;
+}
+
+// A tel: address without parameters is the number it holds.
+std::string_view WithoutTelScheme(std::string_view text)
+{
+    constexpr std::string_view kScheme = "tel:";
+    return text.substr(0, kScheme.size()) == kScheme ? text.substr(kScheme.size()) : text;
+}
+
 // The national number of the written forms that need no parser: digits and
 // separators, with +86, 0086, the trunk 0 or "(0)". nullopt where only the
 // parser can tell (a bare 86, another country, carrier selection codes).
@@ -127,8 +159,9 @@ WrittenNumberReading ReadWrittenNumber(std::string_view written)
     const std::string_view text = Trimmed(written);
     if (auto searchForm = FromSearchForm(text))
         return *searchForm;
-    if (const auto national = PlainNationalNumber(text))
-        return FromNationalNumber(*national);
+    if (const auto ascii = HalfWidth(text))
+        if (const auto national = PlainNationalNumber(WithoutTelScheme(*ascii)))
+            return FromNationalNumber(*national);
     return text.empty() ? Refused("empty") : Parsed(text);
 }
 

@@ -64,30 +64,48 @@ TEST(WrittenNumber, SaysWhyItRefusesAForeignNumber)
     EXPECT_EQ(ReadWrittenNumber("hello").reason, "not a telephone number");
 }
 
+// The full-width forms of the ASCII characters from "!" to "_", as UTF-8.
+std::string FullWidth(const std::string& ascii)
+{
+    std::string wide;
+    for (const char c : ascii) {
+        if (c < '!' || c > '_') {
+            wide += c;
+            continue;
+        }
+        wide += "\xEF\xBC";
+        wide += static_cast<char>(c + 0x60);
+    }
+    return wide;
+}
+
 // Random national numbers written in the ways people write them.
 std::string RandomWrittenForm(std::mt19937& random)
 {
     const auto pick = [&](auto&& options) {
-        return options[std::uniform_int_distribution<std::size_t>(0, std::size(options) - 1)(random)];
+        return options[std::uniform_int_distribution<std::size_t>(0,
+                                                                  std::size(options) - 1)(random)];
     };
     std::uniform_int_distribution<int> digit(0, 9);
-    const std::string starts[] = {"10", "13", "15", "18", "19", "179", "12", "11", "2", "755",
-                                  "830", "4", "8", "86", "0", "1"};
+    const std::string starts[] = {"10", "13",  "15",  "18", "19", "179", "12", "11",
+                                  "2",  "755", "830", "4",  "8",  "86",  "0",  "1"};
     std::string national = pick(starts);
     const int length = std::uniform_int_distribution<int>(7, 12)(random);
     while (static_cast<int>(national.size()) < length)
         national += static_cast<char>('0' + digit(random));
 
-    const std::string prefixes[] = {"", "", "0", "+86 ", "+86", "0086 ", "86 ", "+86 (0)", "(0",
-                                    "+1 ", "+852 ", "00", "+"};
-    const std::string separators[] = {"", " ", "-", ".", "/", ")", "("};
+    const std::string prefixes[] = {"",        "",   "0",   "+86 ",  "+86", "0086 ", "86 ",
+                                    "+86 (0)", "(0", "+1 ", "+852 ", "00",  "+"};
+    const std::string separators[] = {"", " ", "-", ".", "/", ")", "(", "\xE3\x80\x80"};
     std::string written = pick(prefixes);
     for (const char c : national) {
         written += c;
         if (digit(random) < 3)
             written += pick(separators);
     }
-    return written;
+    if (digit(random) == 0)
+        written = "tel:" + written;
+    return digit(random) == 0 ? FullWidth(written) : written;
 }
 
 // The shortcut for digits and separators must read exactly as the parser does.
