@@ -104,6 +104,10 @@ public:
             LookUpNumber(text, text);
             return;
         }
+        if (const std::string_view number = SearchForm(text); !number.empty()) {
+            LookUpNumber(text, number);
+            return;
+        }
         const WrittenNumberReading reading = ReadWrittenNumber(text);
         if (!reading.Read()) {
             rows_.WriteInvalid(text);

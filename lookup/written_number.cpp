@@ -45,17 +45,6 @@ WrittenNumberReading FromNationalNumber(const std::string& national)
     return {std::move(number), {}};
 }
 
-// The search's own form: kept as written, but for a mobile number dialled
-// with a leading 0.
-std::optional<WrittenNumberReading> FromSearchForm(std::string_view text)
-{
-    if ((text.size() != 11 && text.size() != 12) || !AreAllAsciiDigits(text))
-        return std::nullopt;
-    if (text.size() == 12 && text[0] == '0' && IsMobileNumber(text.substr(1)))
-        return WrittenNumberReading{std::string(text.substr(1)), {}};
-    return WrittenNumberReading{std::string(text), {}};
-}
-
 WrittenNumberReading Parsed(std::string_view text)
 {
     const PhoneNumberUtil& util = *PhoneNumberUtil::GetInstance();
@@ -154,11 +143,23 @@ std::optional<std::string> PlainNationalNumber(std::string_view text)
 
 }  // namespace
 
-WrittenNumberReading ReadWrittenNumber(std::string_view written)
+// The search's own form: kept as written, but for a mobile number dialled
+// with a leading 0.
+std::string_view SearchForm(std::string_view written)
 {
     const std::string_view text = Trimmed(written);
-    if (auto searchForm = FromSearchForm(text))
-        return *searchForm;
+    if ((text.size() != 11 && text.size() != 12) || !AreAllAsciiDigits(text))
+        return {};
+    if (text.size() == 12 && text[0] == '0' && IsMobileNumber(text.substr(1)))
+        return text.substr(1);
+    return text;
+}
+
+WrittenNumberReading ReadWrittenNumber(std::string_view written)
+{
+    if (const std::string_view number = SearchForm(written); !number.empty())
+        return {std::string(number), {}};
+    const std::string_view text = Trimmed(written);
     if (const auto ascii = HalfWidth(text))
         if (const auto national = PlainNationalNumber(WithoutTelScheme(*ascii)))
             return FromNationalNumber(*national);
@@ -167,9 +168,9 @@ WrittenNumberReading ReadWrittenNumber(std::string_view written)
 
 WrittenNumberReading ReadWrittenNumberWithParser(std::string_view written)
 {
+    if (const std::string_view number = SearchForm(written); !number.empty())
+        return {std::string(number), {}};
     const std::string_view text = Trimmed(written);
-    if (auto searchForm = FromSearchForm(text))
-        return *searchForm;
     return text.empty() ? Refused("empty") : Parsed(text);
 }
 

@@ -25,6 +25,10 @@ struct WrittenNumberReading {
 // threads at once.
 WrittenNumberReading ReadWrittenNumber(std::string_view written);
 
+// What ReadWrittenNumber gives for text already in the search's form, as a
+// view into `written` that needs no copy; empty for any other text.
+std::string_view SearchForm(std::string_view written);
+
 // The same with libphonenumber alone, no shortcut: what ReadWrittenNumber
 // must agree with, for the tests.
 WrittenNumberReading ReadWrittenNumberWithParser(std::string_view written);
