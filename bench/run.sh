@@ -2,17 +2,20 @@
 # Builds in Release and runs every benchmark: the Google Benchmark program
 # (lookups on the shipped table, against table size, against libphonenumber's
 # geocoder, table load), then kelvarin-lookup --batch end to end over a
-# million numbers, then the desktop program's start-up in fresh processes on a
-# virtual display. Prints the tables at the end; the full output is kept in
-# build/release/bench-results/.
+# million numbers, then kelvarin-lookup reading a million-line --table file
+# (time and peak memory), then the desktop program's start-up in fresh
+# processes on a virtual display. Prints the tables at the end; the full
+# output is kept in build/release/bench-results/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
-kelvarin_ensure_packages "${KELVARIN_PACKAGES[@]}" libphonenumber-dev hyperfine python3
+kelvarin_ensure_packages "${KELVARIN_PACKAGES[@]}" libphonenumber-dev hyperfine python3 time
 
 build=build/release
 results=$build/bench-results
 batch_numbers=1000000
+table_lines=1000000
+table_runs=5
 startup_runs=10
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
@@ -39,6 +42,9 @@ hyperfine -N -i --warmup 2 --runs 10 --output=null --export-json "$results/batch
 rows=$({ "$lookup" --batch "$numbers" || true; } | wc -l)
 echo "   ($rows rows a run)"
 
+echo "== --table: a $table_lines-line file read, checked, sorted and indexed, $table_runs runs"
+bench/table_load.py "$lookup" "$table_lines" "$table_runs" "$results" >"$results/table.txt"
+
 echo "== desktop start-up: $startup_runs fresh processes after 2 warm-up runs, on Xvfb"
 startup_json=$results/startup.jsonl
 xvfb-run -a -s "-screen 0 1280x900x24" bash -c '
@@ -59,6 +65,7 @@ for run in runs:
         print(f"  --batch {run['command']:<42} {median * 1e3:8.1f} ms ({fastest * 1e3:.1f} ms)"
               f"  {count / median / 1e6:5.2f}M numbers/s ({count / fastest / 1e6:.2f}M)")
 PY
+cat "$results/table.txt"
 python3 - "$startup_json" <<'PY'
 import json, statistics, sys
 runs = [json.loads(line) for line in open(sys.argv[1])]

@@ -110,8 +110,7 @@ public:
         }
         const WrittenNumberReading reading = ReadWrittenNumber(text);
         if (!reading.Read()) {
-            rows_.WriteInvalid(text);
-            status_ = kInvalidInput;
+            Refuse(text);
             std::string shown;
             AppendTsvField(shown, text);
             std::cerr << "kelvarin-lookup: line " << lineNumber << ": " << shown << ": "
@@ -121,14 +120,19 @@ public:
         LookUpNumber(text, reading.number);
     }
 
+    void Refuse(std::string_view text)
+    {
+        rows_.WriteInvalid(text);
+        status_ = kInvalidInput;
+    }
+
     ExitStatus Status() const { return status_; }
 
 private:
     void LookUpNumber(std::string_view input, std::string_view number)
     {
         if (!IsValidNumber(number)) {
-            rows_.WriteInvalid(input);
-            status_ = kInvalidInput;
+            Refuse(input);
             return;
         }
         const BestMatch match = FindBestMatch(table_, number, autoAdjust_, scratch_);
@@ -177,9 +181,14 @@ ExitStatus RunBatch(const LocationTable& table, const Options& options)
         if (first && line.substr(0, kByteOrderMark.size()) == kByteOrderMark)
             line.remove_prefix(kByteOrderMark.size());
         const std::string_view number = TrimNumberLine(line);
-        if (number.empty())
+        const bool cut = reader.LastLineCut();
+        if (number.empty() && !cut)
             continue;
-        lookup.LookUp(number, lineNumber);
+        // A line cut for its length is no number, whatever its kept part shows.
+        if (cut)
+            lookup.Refuse(number);
+        else
+            lookup.LookUp(number, lineNumber);
         if (++numbers % kNumbersBetweenProgressChecks == 0 && progress)
             progress->Update(reader.BytesRead(), numbers);
     }

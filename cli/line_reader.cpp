@@ -9,8 +9,10 @@
 
 namespace kelvarin::cli {
 
+// One byte more than a line may hold: a full buffer without a line break is
+// then a line that is longer, not one that may end with the next byte.
 LineReader::LineReader(int fd, std::function<void()> beforeRead, std::size_t bufferBytes)
-    : fd_(fd), beforeRead_(std::move(beforeRead)), buffer_(bufferBytes)
+    : fd_(fd), beforeRead_(std::move(beforeRead)), buffer_(bufferBytes + 1)
 {
 }
 
@@ -26,7 +28,7 @@ bool LineReader::Next(std::string_view& line)
             return true;
         }
         if (end_ - begin_ == buffer_.size()) {
-            line = std::string_view(first, buffer_.size());
+            line = std::string_view(first, buffer_.size() - 1);
             begin_ = end_;
             skipping_ = true;
             return true;

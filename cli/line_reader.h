@@ -8,8 +8,9 @@
 
 // Reads a file descriptor line by line through one buffer, so that memory
 // stays the same however many lines come and however long they are: a line
-// longer than the buffer is given cut to the buffer's size, the rest of it
-// read past. A number is a few bytes, so nothing that could be one is cut.
+// longer than `bufferBytes` is given cut to that size and said to be, the
+// rest of it read past. A number is a few bytes, so nothing that could be one
+// is cut.
 namespace kelvarin::cli {
 
 class LineReader final {
@@ -21,6 +22,9 @@ public:
     // The next line without its '\n'; false at the end of the input. The
     // view lasts until the next call. Throws std::system_error on a read error.
     bool Next(std::string_view& line);
+
+    // True when the line last given was longer than `bufferBytes` and given cut.
+    bool LastLineCut() const { return skipping_; }
 
     // Bytes read from the descriptor so far.
     uint64_t BytesRead() const { return bytesRead_; }

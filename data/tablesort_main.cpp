@@ -1,7 +1,7 @@
 // Sorts table lines (UTF-8 on standard input) into list order on standard
 // output: the last step of regenerating data/locations.txt.
 #include "gbk_text.h"
-#include "list_collation.h"
+#include "list_order.h"
 #include "table_file.h"
 
 #include <iostream>

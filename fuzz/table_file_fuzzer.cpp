@@ -72,7 +72,8 @@ std::vector<Line> SplitLines(std::string_view text)
     return lines;
 }
 
-// "t.txt:LINE:COLUMN: reason" taken apart.
+// "t.txt:LINE:COLUMN: reason" taken apart; "t.txt:LINE: reason", for a line
+// refused for its length, has column 0.
 struct Refusal {
     std::size_t line = 0;
     std::size_t column = 0;
@@ -85,15 +86,28 @@ Refusal ParseRefusal(const std::string& message, std::string_view sourceName)
                 message.size() > sourceName.size() && message[sourceName.size()] == ':',
             "a refusal names the source");
     Refusal refusal;
-    std::size_t position = sourceName.size() + 1;
+    const std::size_t position = sourceName.size() + 1;
+    const std::size_t reasonStart = message.find(": ", position);
+    Require(reasonStart != std::string::npos, "a refusal gives a reason");
     const std::size_t colon = message.find(':', position);
-    const std::size_t second = message.find(": ", colon + 1);
-    Require(colon != std::string::npos && second != std::string::npos,
-            "a refusal gives line and column");
     refusal.line = std::stoul(message.substr(position, colon - position));
-    refusal.column = std::stoul(message.substr(colon + 1, second - colon - 1));
-    refusal.reason = message.substr(second + 2);
+    if (colon < reasonStart)
+        refusal.column = std::stoul(message.substr(colon + 1, reasonStart - colon - 1));
+    refusal.reason = message.substr(reasonStart + 2);
     return refusal;
+}
+
+// A refusal for length names no column, and only a line that long gets one.
+void CheckRefusedPlace(const Refusal& refusal, const Line& line)
+{
+    const bool tooLong = line.content.size() > kelvarin::kLongestTableLine;
+    Require((refusal.column == 0) == tooLong, "a line is refused for its length when too long");
+    if (tooLong)
+        Require(refusal.reason ==
+                    "line longer than " + std::to_string(kelvarin::kLongestTableLine) + " bytes",
+                "the refusal says the line is too long");
+    else
+        Require(refusal.column <= line.content.size(), "the refused column lies in the line");
 }
 
 // The refused line is the first bad one: everything before it reads, and it
@@ -104,8 +118,7 @@ void CheckRefusal(std::string_view text, const std::string& message)
     const std::vector<Line> lines = SplitLines(text);
     Require(refusal.line >= 1 && refusal.line <= lines.size(), "the refused line exists");
     const Line& line = lines[refusal.line - 1];
-    Require(refusal.column >= 1 && refusal.column <= line.content.size(),
-            "the refused column lies in the line");
+    CheckRefusedPlace(refusal, line);
     kelvarin::ParseTableText(text.substr(0, line.start), std::string(kSourceName));
     // Alone, a later line's own leading byte-order mark would be dropped, and
     // one beginning like UTF-16 would be refused as a UTF-16 file.

@@ -5,6 +5,7 @@
 #include <unicode/ucnv_err.h>
 #include <unicode/ustring.h>
 
+#include <limits>
 #include <memory>
 
 namespace kelvarin {
@@ -37,21 +38,26 @@ UConverter* Reset(const Converter& converter)
     return converter.get();
 }
 
-std::u16string Utf16FromUtf8(std::string_view utf8)
+// ICU counts in int32_t; past that a length would wrap into nonsense.
+int32_t IcuLength(std::size_t length)
 {
+    if (length > static_cast<std::size_t>(std::numeric_limits<int32_t>::max()))
+        throw std::length_error("text too long to convert");
+    return static_cast<int32_t>(length);
+}
+
+// UTF-8 never takes fewer bytes than UTF-16 takes units, so one pass does.
+void Utf16FromUtf8(std::string_view utf8, std::u16string& text)
+{
+    const int32_t inputLength = IcuLength(utf8.size());
+    text.resize(utf8.size());
     UErrorCode status = U_ZERO_ERROR;
     int32_t length = 0;
-    const auto inputLength = static_cast<int32_t>(utf8.size());
-    u_strFromUTF8(nullptr, 0, &length, utf8.data(), inputLength, &status);
-    if (status == U_INVALID_CHAR_FOUND || status == U_ILLEGAL_ARGUMENT_ERROR)
-        throw TextEncodingError("not valid UTF-8", 0);
-    std::u16string text(static_cast<std::size_t>(length), u'\0');
-    status = U_ZERO_ERROR;
-    u_strFromUTF8(reinterpret_cast<UChar*>(text.data()), length, nullptr, utf8.data(), inputLength,
-                  &status);
+    u_strFromUTF8(reinterpret_cast<UChar*>(text.data()), inputLength, &length, utf8.data(),
+                  inputLength, &status);
     if (U_FAILURE(status))
         throw TextEncodingError("not valid UTF-8", 0);
-    return text;
+    text.resize(static_cast<std::size_t>(length));
 }
 
 // The byte offset in `utf8` of the UTF-16 unit at `unitIndex`, for messages.
@@ -83,10 +89,10 @@ std::size_t FirstInvalidUtf8Offset(std::string_view utf8)
     return utf8.size();
 }
 
-std::u16string CheckedUtf16FromUtf8(std::string_view utf8)
+void CheckedUtf16FromUtf8(std::string_view utf8, std::u16string& text)
 {
     try {
-        return Utf16FromUtf8(utf8);
+        Utf16FromUtf8(utf8, text);
     } catch (const TextEncodingError&) {
         throw TextEncodingError("not valid UTF-8", FirstInvalidUtf8Offset(utf8));
     }
@@ -96,10 +102,9 @@ std::string FromUtf16(UConverter* converter, const std::u16string& text)
 {
     std::string bytes(text.size() * 4 + 4, '\0');
     UErrorCode status = U_ZERO_ERROR;
-    const int32_t length =
-        ucnv_fromUChars(converter, bytes.data(), static_cast<int32_t>(bytes.size()),
-                        reinterpret_cast<const UChar*>(text.data()),
-                        static_cast<int32_t>(text.size()), &status);
+    const int32_t length = ucnv_fromUChars(converter, bytes.data(), IcuLength(bytes.size()),
+                                           reinterpret_cast<const UChar*>(text.data()),
+                                           IcuLength(text.size()), &status);
     if (U_FAILURE(status))
         throw std::runtime_error("code page 936 conversion failed");
     bytes.resize(static_cast<std::size_t>(length));
@@ -124,8 +129,8 @@ void WriteGb18030Fallback(const void* context, UConverterFromUnicodeArgs* args,
     auto* gb18030 = static_cast<UConverter*>(const_cast<void*>(context));
     char bytes[8];
     UErrorCode convertStatus = U_ZERO_ERROR;
-    const int32_t written = ucnv_fromUChars(gb18030, bytes, sizeof bytes, codeUnits, length,
-                                            &convertStatus);
+    const int32_t written =
+        ucnv_fromUChars(gb18030, bytes, sizeof bytes, codeUnits, length, &convertStatus);
     if (U_FAILURE(convertStatus))
         return;
     *status = U_ZERO_ERROR;
@@ -136,7 +141,15 @@ void WriteGb18030Fallback(const void* context, UConverterFromUnicodeArgs* args,
 
 std::string GbkFromUtf8(std::string_view utf8)
 {
-    const std::u16string text = CheckedUtf16FromUtf8(utf8);
+    std::string gbk;
+    GbkFromUtf8(utf8, gbk);
+    return gbk;
+}
+
+void GbkFromUtf8(std::string_view utf8, std::string& gbk)
+{
+    thread_local std::u16string text;
+    CheckedUtf16FromUtf8(utf8, text);
     thread_local const Converter strict = [] {
         Converter converter = OpenConverter(kCodePage936);
         UErrorCode status = U_ZERO_ERROR;
@@ -146,29 +159,32 @@ std::string GbkFromUtf8(std::string_view utf8)
     }();
     UConverter* converter = Reset(strict);
     UErrorCode status = U_ZERO_ERROR;
-    std::string bytes(text.size() * 2 + 2, '\0');
-    char* target = bytes.data();
+    gbk.resize(text.size() * 2 + 2);
+    char* target = gbk.data();
     const UChar* source = reinterpret_cast<const UChar*>(text.data());
     const UChar* const sourceEnd = source + text.size();
-    ucnv_fromUnicode(converter, &target, bytes.data() + bytes.size(), &source, sourceEnd,
-                     nullptr, true, &status);
+    ucnv_fromUnicode(converter, &target, gbk.data() + gbk.size(), &source, sourceEnd, nullptr, true,
+                     &status);
     if (U_FAILURE(status)) {
-        const auto consumed = static_cast<std::size_t>(
-            source - reinterpret_cast<const UChar*>(text.data()));
+        const auto consumed =
+            static_cast<std::size_t>(source - reinterpret_cast<const UChar*>(text.data()));
         // ICU has consumed the offending character already; step back over it.
-        const std::size_t unit = consumed == 0 ? 0 : consumed - (consumed >= 2 &&
-                                 U16_IS_TRAIL(text[consumed - 1]) &&
-                                 U16_IS_LEAD(text[consumed - 2]) ? 2 : 1);
+        const std::size_t unit =
+            consumed == 0 ? 0
+                          : consumed - (consumed >= 2 && U16_IS_TRAIL(text[consumed - 1]) &&
+                                                U16_IS_LEAD(text[consumed - 2])
+                                            ? 2
+                                            : 1);
         throw TextEncodingError("holds a character that code page 936 cannot encode",
                                 Utf8OffsetOfUnit(utf8, unit));
     }
-    bytes.resize(static_cast<std::size_t>(target - bytes.data()));
-    return bytes;
+    gbk.resize(static_cast<std::size_t>(target - gbk.data()));
 }
 
 std::string GbkFromUtf8KeepingAll(std::string_view utf8)
 {
-    const std::u16string text = CheckedUtf16FromUtf8(utf8);
+    std::u16string text;
+    CheckedUtf16FromUtf8(utf8, text);
     thread_local const Converter gb18030 = OpenConverter(kGb18030);
     thread_local const Converter keepingAll = [] {
         Converter converter = OpenConverter(kCodePage936);
@@ -183,16 +199,22 @@ std::string GbkFromUtf8KeepingAll(std::string_view utf8)
 
 std::u16string Utf16FromGbk(std::string_view gbk)
 {
+    std::u16string text;
+    Utf16FromGbk(gbk, text);
+    return text;
+}
+
+void Utf16FromGbk(std::string_view gbk, std::u16string& text)
+{
     thread_local const Converter decoder = OpenConverter(kCodePage936);
-    std::u16string text(gbk.size() + 1, u'\0');
+    text.resize(gbk.size() + 1);
     UErrorCode status = U_ZERO_ERROR;
-    const int32_t length = ucnv_toUChars(Reset(decoder), reinterpret_cast<UChar*>(text.data()),
-                                         static_cast<int32_t>(text.size()), gbk.data(),
-                                         static_cast<int32_t>(gbk.size()), &status);
+    const int32_t length =
+        ucnv_toUChars(Reset(decoder), reinterpret_cast<UChar*>(text.data()), IcuLength(text.size()),
+                      gbk.data(), IcuLength(gbk.size()), &status);
     if (U_FAILURE(status))
         throw std::runtime_error("code page 936 conversion failed");
     text.resize(static_cast<std::size_t>(length));
-    return text;
 }
 
 std::string Utf8FromGbk(std::string_view gbk)
@@ -201,9 +223,8 @@ std::string Utf8FromGbk(std::string_view gbk)
     std::string utf8(text.size() * 3 + 1, '\0');
     UErrorCode status = U_ZERO_ERROR;
     int32_t length = 0;
-    u_strToUTF8(utf8.data(), static_cast<int32_t>(utf8.size()), &length,
-                reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()),
-                &status);
+    u_strToUTF8(utf8.data(), IcuLength(utf8.size()), &length,
+                reinterpret_cast<const UChar*>(text.data()), IcuLength(text.size()), &status);
     if (U_FAILURE(status))
         throw std::runtime_error("UTF-8 conversion failed");
     utf8.resize(static_cast<std::size_t>(length));

@@ -10,7 +10,8 @@
 namespace kelvarin {
 
 // Raised when a text cannot be converted; `offset` is the byte offset of the
-// first offending sequence in the input.
+// first offending sequence in the input. A text too long for ICU's 32-bit
+// lengths raises std::length_error instead.
 class TextEncodingError : public std::runtime_error {
 public:
     TextEncodingError(const std::string& what, std::size_t offset)
@@ -27,6 +28,10 @@ private:
 // character that code page 936 has no code for.
 std::string GbkFromUtf8(std::string_view utf8);
 
+// GbkFromUtf8 into `gbk`, replacing what it held and reusing its memory, for
+// callers that convert many texts one after another.
+void GbkFromUtf8(std::string_view utf8, std::string& gbk);
+
 // Like GbkFromUtf8, but a character without a code page 936 code is written
 // with its GB18030 code instead of failing, so that no character is lost.
 // Invalid UTF-8 still throws.
@@ -38,6 +43,9 @@ std::string Utf8FromGbk(std::string_view gbk);
 
 // Code page 936 to UTF-16, for the collator; invalid sequences become U+FFFD.
 std::u16string Utf16FromGbk(std::string_view gbk);
+
+// Utf16FromGbk into `text`, replacing what it held and reusing its memory.
+void Utf16FromGbk(std::string_view gbk, std::u16string& text);
 
 // True for the bytes 0x81 to 0xFE, which lead a double-byte character; 0x80
 // (the euro sign) and 0xFF (U+F8F5) are characters of their own.

@@ -6,29 +6,38 @@
 #include <unicode/uscript.h>
 
 #include <algorithm>
-#include <numeric>
+#include <limits>
+#include <new>
 #include <stdexcept>
 
 namespace kelvarin {
 namespace {
 
-std::string CollatorSortKey(const UCollator* collator, const std::u16string& text)
+// Appends the collator's key of `text`, with its closing zero: the only zero
+// in it, which ends it below every byte that a longer key could hold there.
+void AppendCollatorKey(const UCollator* collator, const std::u16string& text, std::string& key)
 {
+    // ICU counts in int32_t; room for the key must not wrap.
+    constexpr int32_t kLongest = (std::numeric_limits<int32_t>::max() - 16) / 4;
+    if (text.size() > static_cast<std::size_t>(kLongest))
+        throw std::length_error("line too long to sort");
     const auto* units = reinterpret_cast<const UChar*>(text.data());
     const auto length = static_cast<int32_t>(text.size());
-    std::string key(text.size() * 4 + 16, '\0');
-    auto* keyBytes = reinterpret_cast<uint8_t*>(key.data());
-    int32_t needed = ucol_getSortKey(collator, units, length, keyBytes,
-                                     static_cast<int32_t>(key.size()));
-    if (needed > static_cast<int32_t>(key.size())) {
-        key.resize(static_cast<std::size_t>(needed));
-        keyBytes = reinterpret_cast<uint8_t*>(key.data());
-        needed = ucol_getSortKey(collator, units, length, keyBytes, needed);
+    const std::size_t start = key.size();
+    auto room = static_cast<int32_t>(text.size() * 4 + 16);
+    for (;;) {
+        key.resize(start + static_cast<std::size_t>(room));
+        const int32_t needed = ucol_getSortKey(
+            collator, units, length, reinterpret_cast<uint8_t*>(key.data() + start), room);
+        // ICU reports an allocation that failed only as a key of no length.
+        if (needed == 0)
+            throw std::bad_alloc();
+        if (needed <= room) {
+            key.resize(start + static_cast<std::size_t>(needed));
+            return;
+        }
+        room = needed;
     }
-    // Keep the closing zero: it ends this part of the key below every byte
-    // that a longer key could hold at that place.
-    key.resize(static_cast<std::size_t>(needed));
-    return key;
 }
 
 void AppendBigEndian(std::string& key, uint32_t value)
@@ -61,36 +70,31 @@ ListCollation::~ListCollation() = default;
 
 std::string ListCollation::SortKey(std::string_view gbkLine) const
 {
-    std::u16string text = Utf16FromGbk(gbkLine);
-    const auto hyphens = static_cast<uint32_t>(std::count(text.begin(), text.end(), u'-'));
-    text.erase(std::remove(text.begin(), text.end(), u'-'), text.end());
-    std::string key = CollatorSortKey(collator_.get(), text);
-    AppendBigEndian(key, hyphens);
+    std::string key;
+    AppendCollationKey(gbkLine, key);
+    AppendBigEndian(key, HyphenCount(gbkLine));
     key.append(gbkLine);
     return key;
+}
+
+void ListCollation::AppendCollationKey(std::string_view gbkLine, std::string& key) const
+{
+    // Reused from line to line: a table sorts a million of them.
+    thread_local std::u16string text;
+    Utf16FromGbk(gbkLine, text);
+    text.erase(std::remove(text.begin(), text.end(), u'-'), text.end());
+    AppendCollatorKey(collator_.get(), text, key);
+}
+
+uint32_t ListCollation::HyphenCount(std::string_view gbkLine) const
+{
+    const std::u16string text = Utf16FromGbk(gbkLine);
+    return static_cast<uint32_t>(std::count(text.begin(), text.end(), u'-'));
 }
 
 bool ListCollation::Less(std::string_view gbkA, std::string_view gbkB) const
 {
     return SortKey(gbkA) < SortKey(gbkB);
-}
-
-void SortInListOrder(std::vector<std::string>& gbkLines)
-{
-    const ListCollation collation;
-    std::vector<std::string> keys;
-    keys.reserve(gbkLines.size());
-    for (const std::string& line : gbkLines)
-        keys.push_back(collation.SortKey(line));
-    std::vector<std::size_t> order(gbkLines.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
-    std::vector<std::string> sorted;
-    sorted.reserve(gbkLines.size());
-    for (const std::size_t index : order)
-        sorted.push_back(std::move(gbkLines[index]));
-    gbkLines = std::move(sorted);
 }
 
 }  // namespace kelvarin

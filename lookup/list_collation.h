@@ -1,9 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 struct UCollator;
 
@@ -23,8 +23,18 @@ public:
     ListCollation& operator=(const ListCollation&) = delete;
 
     // A byte string whose plain comparison gives the list order of the
-    // code page 936 lines it was made from.
+    // code page 936 lines it was made from: the collation key, the hyphen
+    // count in four bytes, most significant first, and the line itself.
     std::string SortKey(std::string_view gbkLine) const;
+
+    // Appends to `key` the collator's key of the line with its hyphens passed
+    // over, ending in its only zero byte, so that no such key is the
+    // beginning of another: lines in list order are in the order of these
+    // keys, of HyphenCount where the keys are equal, then of their bytes.
+    void AppendCollationKey(std::string_view gbkLine, std::string& key) const;
+
+    // The hyphens of the line, which count only between otherwise equal lines.
+    uint32_t HyphenCount(std::string_view gbkLine) const;
 
     // True when line a comes before line b.
     bool Less(std::string_view gbkA, std::string_view gbkB) const;
@@ -35,8 +45,5 @@ private:
     };
     std::unique_ptr<UCollator, CollatorCloser> collator_;
 };
-
-// Sorts code page 936 lines into list order, keeping equal lines side by side.
-void SortInListOrder(std::vector<std::string>& gbkLines);
 
 }  // namespace kelvarin

@@ -1,16 +1,9 @@
 #include "location_table.h"
 
-#include "list_collation.h"
+#include "list_order.h"
 #include "prefix_index.h"
 
-#include <limits>
-
 namespace kelvarin {
-
-struct LocationTable::OwnedImage {
-    std::string bytes;
-    std::vector<uint32_t> offsets;
-};
 
 namespace {
 
@@ -30,10 +23,9 @@ LocationTable::LocationTable() : image_{std::string_view(), kEmptyOffsets, 0}
     AttachIndex();
 }
 
-LocationTable::LocationTable(std::shared_ptr<const OwnedImage> owned)
+LocationTable::LocationTable(std::shared_ptr<const TableLines> owned)
     : owned_(std::move(owned)),
-      image_{owned_->bytes, owned_->offsets.data(),
-             static_cast<int32_t>(owned_->offsets.size() - 1)}
+      image_{owned_->Bytes(), owned_->Offsets().data(), static_cast<int32_t>(owned_->Count())}
 {
     AttachIndex();
 }
@@ -55,27 +47,27 @@ LocationTable LocationTable::FromImage(const TableImage& image)
     return table;
 }
 
-LocationTable LocationTable::FromLines(std::vector<std::string> gbkLines)
+LocationTable LocationTable::FromLines(TableLines gbkLines)
 {
-    SortInListOrder(gbkLines);
-    return FromOrderedLines(gbkLines);
+    // A statement of its own, so that the unsorted lines are gone before
+    // the index is built.
+    TableLines sorted = SortedInListOrder(std::move(gbkLines));
+    return FromOrderedLines(std::move(sorted));
+}
+
+LocationTable LocationTable::FromLines(const std::vector<std::string>& gbkLines)
+{
+    return FromLines(TableLines(gbkLines));
+}
+
+LocationTable LocationTable::FromOrderedLines(TableLines gbkLines)
+{
+    return LocationTable(std::make_shared<const TableLines>(std::move(gbkLines)));
 }
 
 LocationTable LocationTable::FromOrderedLines(const std::vector<std::string>& gbkLines)
 {
-    if (gbkLines.size() >= static_cast<std::size_t>(std::numeric_limits<int32_t>::max()))
-        throw std::length_error("too many lines for one table");
-    auto owned = std::make_shared<OwnedImage>();
-    owned->offsets.reserve(gbkLines.size() + 1);
-    for (const std::string& line : gbkLines) {
-        owned->offsets.push_back(static_cast<uint32_t>(owned->bytes.size()));
-        owned->bytes.append(line);
-        owned->bytes.push_back('\n');
-        if (owned->bytes.size() > std::numeric_limits<uint32_t>::max())
-            throw std::length_error("table text larger than 4 GB");
-    }
-    owned->offsets.push_back(static_cast<uint32_t>(owned->bytes.size()));
-    return LocationTable(std::move(owned));
+    return FromOrderedLines(TableLines(gbkLines));
 }
 
 std::string_view LocationTable::EntryText(int32_t index) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "table_lines.h"
+
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -39,9 +41,11 @@ public:
     static LocationTable FromImage(const TableImage& image);
 
     // Sorts the code page 936 lines into list order and keeps them.
-    static LocationTable FromLines(std::vector<std::string> gbkLines);
+    static LocationTable FromLines(TableLines gbkLines);
+    static LocationTable FromLines(const std::vector<std::string>& gbkLines);
 
     // Keeps the code page 936 lines in the order given.
+    static LocationTable FromOrderedLines(TableLines gbkLines);
     static LocationTable FromOrderedLines(const std::vector<std::string>& gbkLines);
 
     int32_t EntryCount() const { return image_.count; }
@@ -64,12 +68,11 @@ public:
     const PrefixIndex& Index() const { return *index_; }
 
 private:
-    struct OwnedImage;
-    explicit LocationTable(std::shared_ptr<const OwnedImage> owned);
+    explicit LocationTable(std::shared_ptr<const TableLines> owned);
 
     void AttachIndex();
 
-    std::shared_ptr<const OwnedImage> owned_;
+    std::shared_ptr<const TableLines> owned_;
     TableImage image_;
     std::shared_ptr<const PrefixIndex> index_;
 };

@@ -115,6 +115,8 @@ PrefixIndex::PrefixIndex(std::shared_ptr<const Storage> storage)
 PrefixIndex PrefixIndex::Build(const TableImage& table)
 {
     std::vector<std::pair<uint64_t, uint32_t>> keyed;
+    // Room for every entry: growing would leave copies behind in memory.
+    keyed.reserve(static_cast<std::size_t>(table.count));
     for (int32_t index = 0; index < table.count; ++index) {
         const std::string_view line = LineOf(table, index);
         const std::size_t digits = LeadingDigitCount(line);

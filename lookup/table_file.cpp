@@ -1,102 +1,105 @@
 #include "table_file.h"
 
-#include "gbk_text.h"
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <utility>
+#include <vector>
 
 namespace kelvarin {
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-// What a UTF-16 file begins with, either byte order.
-constexpr std::string_view kUtf16Marks[] = {"\xFF\xFE", "\xFE\xFF"};
+// Lines are read through one buffer, so that memory does not follow the
+// file: room for the longest line with its CR LF, and a line that does not
+// fit is given in part, which the parser refuses for its length.
+constexpr std::size_t kReadBufferBytes = 1 << 20;
+static_assert(kReadBufferBytes > kLongestTableLine + 2);
 
-[[noreturn]] void RefuseLine(const std::string& sourceName, std::size_t lineNumber,
-                             std::size_t offset, const std::string& reason)
+using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+[[noreturn]] void RefuseFile(const std::string& path, const std::string& reason)
 {
-    throw TableFileError(sourceName + ":" + std::to_string(lineNumber) + ":" +
-                         std::to_string(offset + 1) + ": " + reason);
+    throw TableFileError("cannot read table " + path + ": " + reason);
 }
 
-std::size_t FirstControlCharacter(std::string_view line)
+File OpenFile(const std::string& path)
 {
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const auto c = static_cast<unsigned char>(line[i]);
-        if (c < 0x20 || c == 0x7F)
-            return i;
-    }
-    return std::string_view::npos;
-}
-
-std::string ConvertLine(std::string_view line, const std::string& sourceName,
-                        std::size_t lineNumber)
-{
-    const std::size_t control = FirstControlCharacter(line);
-    if (control != std::string_view::npos)
-        RefuseLine(sourceName, lineNumber, control, "holds a control character");
-    try {
-        return GbkFromUtf8(line);
-    } catch (const TextEncodingError& error) {
-        RefuseLine(sourceName, lineNumber, error.offset(), error.what());
-    }
-}
-
-std::string ReadWholeFile(const std::string& path)
-{
-    const auto refuse = [&] {
-        throw TableFileError("cannot read table " + path + ": " + std::strerror(errno));
-    };
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                               &std::fclose);
+    File file(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!file)
-        refuse();
-    std::string contents;
-    char buffer[1 << 16];
-    while (const std::size_t count = std::fread(buffer, 1, sizeof buffer, file.get()))
-        contents.append(buffer, count);
-    // A read that fails part-way must not pass for the end of the table.
-    if (std::ferror(file.get()))
-        refuse();
-    return contents;
+        RefuseFile(path, std::strerror(errno));
+    return file;
+}
+
+// The size of a regular file, else 0.
+std::size_t RegularFileBytes(std::FILE* file)
+{
+    struct stat status {};
+    if (::fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode))
+        return 0;
+    return static_cast<std::size_t>(status.st_size);
+}
+
+// Hands every line of `file` to `parser`; returns at the end of the file.
+void ParseLines(std::FILE* file, const std::string& path, TableTextParser& parser)
+{
+    std::vector<char> buffer(kReadBufferBytes);
+    std::size_t filled = 0;
+    for (;;) {
+        const std::size_t count =
+            std::fread(buffer.data() + filled, 1, buffer.size() - filled, file);
+        // A read that fails part-way must not pass for the end of the table.
+        if (std::ferror(file))
+            RefuseFile(path, std::strerror(errno));
+        std::string_view rest(buffer.data(), filled + count);
+        for (std::size_t end; (end = rest.find('\n')) != std::string_view::npos;) {
+            parser.Add(rest.substr(0, end));
+            rest.remove_prefix(end + 1);
+        }
+        if (count == 0) {
+            if (!rest.empty())
+                parser.Add(rest);  // the last line, without a line break
+            return;
+        }
+        // A full buffer without a line break is part of a line too long for
+        // a table, which the parser refuses.
+        if (rest.size() == buffer.size())
+            parser.Add(rest);
+        std::memmove(buffer.data(), rest.data(), rest.size());
+        filled = rest.size();
+    }
+}
+
+TableLines ReadLines(const std::string& path)
+{
+    const File file = OpenFile(path);
+    TableTextParser parser(path);
+    // Code page 936 never takes more bytes than UTF-8, so the lines fit in
+    // the file's size and are never copied as they grow.
+    parser.Reserve(RegularFileBytes(file.get()) + 1);
+    ParseLines(file.get(), path, parser);
+    return parser.TakeLines();
 }
 
 }  // namespace
 
-std::vector<std::string> ParseTableText(std::string_view utf8Text, const std::string& sourceName)
-{
-    // Said plainly: line by line it would be refused for a NUL byte.
-    for (const std::string_view mark : kUtf16Marks)
-        if (utf8Text.substr(0, mark.size()) == mark)
-            RefuseLine(sourceName, 1, 0, "is UTF-16 text, not UTF-8");
-    if (utf8Text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
-        utf8Text.remove_prefix(kByteOrderMark.size());
-    std::vector<std::string> lines;
-    std::size_t lineNumber = 0;
-    while (!utf8Text.empty()) {
-        ++lineNumber;
-        const std::size_t end = utf8Text.find('\n');
-        std::string_view line = utf8Text.substr(0, end);
-        utf8Text.remove_prefix(end == std::string_view::npos ? utf8Text.size() : end + 1);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        if (!line.empty())
-            lines.push_back(ConvertLine(line, sourceName, lineNumber));
-    }
-    return lines;
-}
-
 LocationTable ReadLocationTableFile(const std::string& path)
 {
-    std::vector<std::string> lines = ParseTableText(ReadWholeFile(path), path);
-    // An empty file is a table that went wrong, not one that knows no
-    // number: answering "not found" for every number would hide that.
-    if (lines.empty())
-        throw TableFileError("table " + path + " holds no entries");
-    return LocationTable::FromLines(std::move(lines));
+    try {
+        TableLines lines = ReadLines(path);
+        // An empty file is a table that went wrong, not one that knows no
+        // number: answering "not found" for every number would hide that.
+        if (lines.Count() == 0)
+            throw TableFileError("table " + path + " holds no entries");
+        return LocationTable::FromLines(std::move(lines));
+    } catch (const std::bad_alloc&) {
+        RefuseFile(path, "not enough memory");
+    } catch (const std::length_error& error) {
+        RefuseFile(path, error.what());
+    }
 }
 
 }  // namespace kelvarin

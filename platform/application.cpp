@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include "chinese_texts.h"
 #include "desktop.h"
 
 #include <QAbstractEventDispatcher>
@@ -13,6 +14,7 @@ namespace kelvarin::platform {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
+    SpeakChinese(*this);
     // Only the main form decides when the loop ends: a dialog closed before
     // it shows must not end the loop, nor one left open keep it going.
     setQuitOnLastWindowClosed(false);

@@ -1,5 +1,7 @@
 #include "qt_desktop.h"
 
+#include "name_only_icon_provider.h"
+
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -63,7 +65,9 @@ int QtDesktop::ShowMessageBox(QWidget* owner, const MessageBoxRequest& request)
 std::optional<SaveDialogChoice> QtDesktop::RunSaveDialog(QWidget* owner,
                                                          const SaveDialogRequest& request)
 {
+    NameOnlyIconProvider icons;  // outlives the dialog, which uses it to the end
     QFileDialog dialog(owner);
+    dialog.setIconProvider(&icons);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     // The program asks about replacing a file itself, and takes the name as typed.

@@ -6,6 +6,7 @@ KELVARIN_PACKAGES=(
   libicu-dev libjpeg62-turbo-dev libphonenumber-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libgl-dev
+  qt6-translations-l10n
   xvfb xauth fonts-wqy-zenhei
   clang-14 libclang-rt-14-dev
   help2man man-db desktop-file-utils appstream lintian

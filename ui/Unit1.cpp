@@ -5,6 +5,7 @@
 #include "application.h"
 #include "designed_font.h"
 #include "program_table.h"
+#include "render_process_recovery.h"
 #include "result_log.h"
 #include "save_file_dialog.h"
 #include "settings_file.h"
@@ -36,6 +37,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
     log_ = new ResultLog(ui->Memo1);
     saveFile_ = new SaveFileDialog(QStringLiteral("Kelvarin.txt"),
                                    QStringLiteral("文本文档(*.txt)|*.txt|所有文件|*.*"), this);
+    new RenderProcessRecovery(ui->Web);
     ApplyDesignedFonts();
     ArrangeToolBar();
     ArrangeMenus();
@@ -57,7 +59,7 @@ void TForm1::ApplyDesignedFonts()
     ui->MainMenu1->setFont(SystemFont(ui->MainMenu1));
     ui->StatusBar1->setFont(SystemFont(ui->StatusBar1));
     ui->Label1->setFont(SimSunFont(14, true));
-    ui->telEdit->setFont(DesignedFont({QStringLiteral("Sylfaen")}, 24));
+    ui->telEdit->setFont(SylfaenFont(24));
     ui->Label1->adjustSize();
     ui->Label2->adjustSize();
     QPalette white = ui->Panel1->palette();

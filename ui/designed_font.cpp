@@ -22,6 +22,15 @@ QFont SimSunFont(int pixelHeight, bool bold)
         pixelHeight, bold);
 }
 
+QFont SylfaenFont(int pixelHeight)
+{
+    // Where Sylfaen is missing, a face with narrow digits: those of the
+    // usual fallbacks push a 12-digit number out of the entry box's 169
+    // pixels.
+    return DesignedFont({QStringLiteral("Sylfaen"), QStringLiteral("WenQuanYi Zen Hei Mono")},
+                        pixelHeight);
+}
+
 QFont SystemFont(const QWidget* widget)
 {
     QFont font = QApplication::font(widget);

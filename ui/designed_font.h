@@ -14,6 +14,10 @@ QFont DesignedFont(const QStringList& families, int pixelHeight, bool bold = fal
 // The windows' SimSun at `pixelHeight` pixels, with a CJK fallback.
 QFont SimSunFont(int pixelHeight, bool bold = false);
 
+// The entry box's Sylfaen at `pixelHeight` pixels, with a fallback in which
+// 12 digits fit the box.
+QFont SylfaenFont(int pixelHeight);
+
 // The application's font for `widget`'s class with every property marked as
 // set, so that the fonts of the widget's parents no longer reach it.
 QFont SystemFont(const QWidget* widget);

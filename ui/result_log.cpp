@@ -16,9 +16,7 @@ void ResultLog::AppendLine(const QString& line)
 {
     QTextCursor cursor(view_->document());
     cursor.movePosition(QTextCursor::End);
-    const bool unfinishedLine = !cursor.atBlockStart();
-    cursor.insertText((unfinishedLine ? QStringLiteral("\n") : QString()) + line +
-                      QStringLiteral("\n"));
+    cursor.insertText(line + QStringLiteral("\n"));
     // Like typing, the caret follows the new text so that it comes into view.
     view_->setTextCursor(cursor);
     view_->ensureCursorVisible();

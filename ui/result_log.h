@@ -17,8 +17,9 @@ public:
     explicit ResultLog(QPlainTextEdit* view);
     Q_DISABLE_COPY_MOVE(ResultLog)
 
-    // Adds `line` and a line break at the end of the text. A line the user
-    // left unfinished is ended first, so an appended line never joins it.
+    // Adds `line` and a line break at the very end of the text, after
+    // whatever the user typed there; the lookup's heading begins with an
+    // empty line, which ends a line the user left unfinished.
     void AppendLine(const QString& line);
 
     // The whole text, lines separated by "\n".

@@ -131,6 +131,28 @@ TEST_F(BatchLookup, ExitStatusIsTheWorstOfItsNumbers)
         EXPECT_EQ(Batch(c.input).status, c.status) << c.input;
 }
 
+// Only 1 MiB of a line is kept, and a line longer than that cannot be a
+// number, whatever its first MiB holds: it gets an invalid row, never none.
+TEST_F(BatchLookup, ALineLongerThanOneMebibyteIsInvalidWhateverItBeginsWith)
+{
+    constexpr std::size_t kMebibyte = 1 << 20;
+    const std::string found = "01058800001\t10\t北京师范大学\n01058800001\t10\t北京师范大学\n";
+    const struct {
+        std::string input;
+        std::string out;
+        int status;
+    } cases[] = {
+        {std::string(kMebibyte, ' ') + "08303152069\n01058800001\n", "\tinvalid\t\n" + found, 2},
+        {"01058800001" + std::string(kMebibyte, '\t') + "\n", "01058800001\tinvalid\t\n", 2},
+        {std::string(kMebibyte - 11, ' ') + "01058800001\n", found, 0},  // 1 MiB exactly
+    };
+    for (const auto& c : cases) {
+        const CommandResult result = Batch(c.input);
+        EXPECT_EQ(result.status, c.status) << c.input.size();
+        EXPECT_EQ(result.out, c.out) << c.input.size();
+    }
+}
+
 TEST_F(BatchLookup, GbkWritesCodePage936LocationsWithLineFeeds)
 {
     const std::string input = "07722684855\n02022201234\n";

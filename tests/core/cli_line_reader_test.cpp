@@ -11,10 +11,11 @@
 namespace kelvarin::cli {
 namespace {
 
-// Every line a reader with a `bufferBytes` buffer gives for `input`, and how
-// many times it read.
+// Every line a reader with a `bufferBytes` buffer gives for `input`, which of
+// them it gave cut, and how many times it read.
 struct ReadBack {
     std::vector<std::string> lines;
+    std::vector<bool> cut;
     int reads = 0;
 };
 
@@ -27,8 +28,10 @@ ReadBack ReadAll(const std::string& input, std::size_t bufferBytes)
     LineReader reader(
         fileno(file), [&back] { ++back.reads; }, bufferBytes);
     std::string_view line;
-    while (reader.Next(line))
+    while (reader.Next(line)) {
         back.lines.emplace_back(line);
+        back.cut.push_back(reader.LastLineCut());
+    }
     EXPECT_EQ(reader.BytesRead(), input.size());
     std::fclose(file);
     return back;
@@ -47,27 +50,38 @@ TEST(CliLineReader, SplitsLinesAcrossRefills)
         {"0105880000\r\n\n0202220123\n", {"0105880000\r", "", "0202220123"}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ReadAll(c.input, 24).lines, c.lines) << c.input;
-        EXPECT_EQ(ReadAll(c.input, 4096).lines, c.lines) << c.input;
+        for (const std::size_t bufferBytes : {24, 4096}) {
+            const ReadBack back = ReadAll(c.input, bufferBytes);
+            EXPECT_EQ(back.lines, c.lines) << c.input;
+            EXPECT_EQ(back.cut, std::vector<bool>(c.lines.size(), false)) << c.input;
+        }
     }
 }
 
-// Memory stays flat however long a line is: it is cut to the buffer's size.
+// Memory stays flat however long a line is: it is cut to the buffer's size,
+// and said to be, so that what was cut off is not taken for nothing.
 TEST(CliLineReader, CutsALineLongerThanTheBufferAndReadsOnAfterIt)
 {
     const std::string longLine(50, 'x');
     const struct {
         std::string input;
         std::vector<std::string> lines;
+        std::vector<bool> cut;
     } cases[] = {
-        {"ab\n" + longLine + "\ncd", {"ab", "xxxxxxxx", "cd"}},
-        {longLine, {"xxxxxxxx"}},
-        {longLine + "\n", {"xxxxxxxx"}},
-        {"12345678\n9", {"12345678", "9"}},  // as long as the buffer
-        {longLine + "\n" + longLine + "\n\n", {"xxxxxxxx", "xxxxxxxx", ""}},
+        {"ab\n" + longLine + "\ncd", {"ab", "xxxxxxxx", "cd"}, {false, true, false}},
+        {longLine, {"xxxxxxxx"}, {true}},
+        {longLine + "\n", {"xxxxxxxx"}, {true}},
+        {"12345678\n9", {"12345678", "9"}, {false, false}},  // as long as the buffer
+        {"12345678", {"12345678"}, {false}},
+        {"123456789\n", {"12345678"}, {true}},  // one byte more
+        {"        0101\n", {"        "}, {true}},
+        {longLine + "\n" + longLine + "\n\n", {"xxxxxxxx", "xxxxxxxx", ""}, {true, true, false}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(ReadAll(c.input, 8).lines, c.lines) << c.input;
+    for (const auto& c : cases) {
+        const ReadBack back = ReadAll(c.input, 8);
+        EXPECT_EQ(back.lines, c.lines) << c.input;
+        EXPECT_EQ(back.cut, c.cut) << c.input;
+    }
 }
 
 TEST(CliLineReader, ReadsInBlocksOfTheBufferSize)

@@ -1,12 +1,11 @@
 #include "shell_command.h"
+#include "table_fixture.h"
 #include "temp_directory.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -140,6 +139,8 @@ TEST_F(LookupProgram, RefusesATableFileItCannotUseNamingIt)
         {executable, executable + ":1:1: holds a control character"},
         {picture, picture + ":1:1: not valid UTF-8"},
         {utf16, utf16 + ":1:1: is UTF-16 text, not UTF-8"},
+        // Endless, without a line break: refused at once, not read until memory runs out.
+        {"/dev/zero", "/dev/zero:1: line longer than 65536 bytes"},
     };
     for (const auto& c : cases) {
         const CommandResult result = Run("--table '" + c.table + "' 01058800001");
@@ -164,18 +165,31 @@ TEST_F(LookupProgram, TableWithByteOrderMarkAndCrLfAnswersAsAPlainOne)
     }
 }
 
+// Under a memory limit an endless table ends in a message that names the
+// file and the cause. Address sanitizer needs more address space than any
+// such limit leaves.
+TEST_F(LookupProgram, RunningOutOfMemoryReadingATableSaysSo)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a memory limit cannot hold under address sanitizer";
+#endif
+    const CommandResult result = kelvarin::testing::RunShellCommand(
+        "ulimit -v 100000; yes 01058800000,北京 | " +
+            kelvarin::testing::ShellQuoted(KELVARIN_LOOKUP_PROGRAM) +
+            " --table /dev/stdin 01058800001",
+        directory_);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "kelvarin-lookup: cannot read table /dev/stdin: not enough memory\n");
+}
+
 // The whole file is read, checked and sorted before the first lookup.
 TEST_F(LookupProgram, MillionLineTableFindsItsFirstAndLastLines)
 {
     constexpr int kLines = 1000000;
-    std::ostringstream table;
-    char key[16];
-    for (int i = 0; i < kLines; ++i) {
-        std::snprintf(key, sizeof key, "0%010d", i * 10);
-        table << key << ",地点" << i << '\n';
-    }
     const CommandResult result =
-        Run("--table '" + WriteTable(table.str()) + "' 00000000000 00009999990");
+        Run("--table '" + WriteTable(kelvarin::testing::NumberedTableText(kLines)) +
+            "' 00000000000 00009999990");
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out,
               "\n您所查的号码是：00000000000\n\n地点0\n"

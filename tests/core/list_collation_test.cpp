@@ -55,6 +55,25 @@ TEST(ListCollation, AllGroupsTogetherSortTheSameWayOnEveryRun)
               Utf8Entries(LocationTable::FromLines(GbkLines(reversed))));
 }
 
+// The table's sort works the ties out apart from the collator's keys; it
+// must agree with the sort key that the build checks the shipped order by.
+TEST(ListCollation, SortingAgreesWithTheSortKeyWhereTheCollatorFindsLinesEqual)
+{
+    const ListCollation collation;
+    std::vector<std::string> lines = testing::GbkLines(
+        {"0１,a", "01,a", "0-1,a", "01,a", "-01,a", "0-1-,a", "01-,a", "０1,a", "0--1,a", "0１,a"});
+    std::mt19937 random(20261212);
+    std::shuffle(lines.begin(), lines.end(), random);
+    std::vector<std::string> bySortKey = lines;
+    std::sort(bySortKey.begin(), bySortKey.end(), [&](const std::string& a, const std::string& b) {
+        return collation.SortKey(a) < collation.SortKey(b);
+    });
+    const LocationTable table = LocationTable::FromLines(lines);
+    ASSERT_EQ(table.EntryCount(), static_cast<int32_t>(lines.size()));
+    for (int32_t i = 0; i < table.EntryCount(); ++i)
+        EXPECT_EQ(table.EntryText(i), bySortKey[static_cast<std::size_t>(i)]) << i;
+}
+
 TEST(ListCollation, OrderIsTotalOverLinesTheCollatorFindsEqual)
 {
     const ListCollation collation;

@@ -179,6 +179,17 @@ TEST_F(ResultsLog, TextTheUserTypedIsSavedAsTyped)
     EXPECT_EQ(ReadBytes(path), expected);
 }
 
+TEST_F(ResultsLog, ALineTypedWithoutLineBreakIsSavedOnItsOwnLineBeforeTheNextLookup)
+{
+    CreateForm();
+    Type(ResultsView(), QStringLiteral("abc"));
+    RunLookup(QStringLiteral("01058800001"));
+    const QString path = PathOf(QStringLiteral("typed.txt"));
+    SaveAs(path);
+
+    EXPECT_EQ(ReadBytes(path), "abc" + kBeijingNormalUniversityFile);
+}
+
 TEST_F(ResultsLog, UncreatableFileShowsTheSystemsReasonAndKeepsTheOldFile)
 {
     CreateForm();

@@ -59,13 +59,28 @@ TEST_F(RunCommand, NotFoundLineAndLowestCaption)
     EXPECT_EQ(form_->StatusPanelText(1), QStringLiteral("当前搜索精度：低"));
 }
 
-TEST_F(RunCommand, LinesJoinNeitherTheUsersUnfinishedLine)
+// Each line goes at the very end of the text: the heading's empty first line
+// ends a line the user left unfinished and adds no blank line of its own.
+TEST_F(RunCommand, TheHeadingsEmptyLineEndsTheUsersUnfinishedLine)
 {
+    const struct {
+        const char* name;
+        bool pressEnter;
+        QString expected;
+    } cases[] = {
+        {"unfinished", false, QStringLiteral("我的笔记") + kBeijingNormalUniversity},
+        {"ended by Enter", true, QStringLiteral("我的笔记\n") + kBeijingNormalUniversity},
+    };
     CreateForm();
-    ResultsView()->setPlainText(QStringLiteral("我的笔记"));
-    RunLookup(QStringLiteral("01058800001"));
-    EXPECT_EQ(ResultsView()->toPlainText(),
-              QStringLiteral("我的笔记\n") + kBeijingNormalUniversity);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResultsView()->clear();
+        Type(ResultsView(), QStringLiteral("我的笔记"));
+        if (c.pressEnter)
+            QTest::keyClick(ResultsView(), Qt::Key_Return);
+        RunLookup(QStringLiteral("01058800001"));
+        EXPECT_EQ(ResultsView()->toPlainText(), c.expected);
+    }
 }
 
 TEST_F(RunCommand, RefusesABadNumberWithTheMessageAndFocusInTheEntryBox)

@@ -3,14 +3,21 @@
 #include "form_fixture.h"
 
 #include "local_page_server.h"
+#include "outside_addresses.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QHostAddress>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
 #include <QToolButton>
+#include <QWebEnginePage>
 #include <QWebEngineView>
+
+#include <csignal>
+#include <sys/types.h>
 
 namespace kelvarin::testing {
 namespace {
@@ -88,6 +95,108 @@ TEST_F(WebEdition, BothViewsFillTheSameAreaWhenTheWindowIsResized)
     EXPECT_EQ(WebView()->geometry(), ResultsView()->geometry());
     EXPECT_EQ(WebView()->width(), form_->width());
     EXPECT_TRUE(IsInFront(WebView()));
+}
+
+// The start page as the view names it: a host name alone leads to the
+// host's root, "/".
+QUrl StartPageUrl()
+{
+    QUrl url = QUrl::fromUserInput(QString::fromLatin1(kStartPageAddress));
+    url.setPath(QStringLiteral("/"));
+    return url;
+}
+
+// The view's own words, on its context menu, are Chinese as well.
+TEST_F(WebEdition, TheViewsOwnMenuWordsAreChinese)
+{
+    CreateForm();
+    const struct {
+        QWebEnginePage::WebAction action;
+        QString text;
+    } cases[] = {
+        {QWebEnginePage::Back, QStringLiteral("后退")},
+        {QWebEnginePage::Reload, QStringLiteral("重新加载")},
+        {QWebEnginePage::Copy, QStringLiteral("复制")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Browser()->pageAction(c.action)->text(), c.text);
+}
+
+// Ends the page's render process as a crash or the system's memory killer
+// would, and waits until the page has seen it go.
+void KillRenderProcess(QWebEnginePage* page)
+{
+    const qint64 pid = page->renderProcessPid();
+    ASSERT_GT(pid, 0);
+    QSignalSpy ended(page, &QWebEnginePage::renderProcessTerminated);
+    ASSERT_EQ(kill(static_cast<pid_t>(pid), SIGKILL), 0);
+    ASSERT_TRUE(ended.wait(30000));
+}
+
+// Ends the view's render process and waits until the view has loaded the
+// start page again in a new one; false if it has not after 30 s.
+bool KillAndAwaitTheStartPage(const QWebEngineView* view)
+{
+    QWebEnginePage* page = view->page();
+    const qint64 killed = page->renderProcessPid();
+    QSignalSpy loads(page, &QWebEnginePage::loadFinished);
+    KillRenderProcess(page);
+    return QTest::qWaitFor(
+        [&] {
+            const qint64 pid = page->renderProcessPid();
+            return !loads.isEmpty() && view->url() == StartPageUrl() && pid > 0 && pid != killed;
+        },
+        30000);
+}
+
+TEST_F(WebEdition, AKilledRenderProcessBringsTheStartPageBack)
+{
+    CreateFormWithLocalPage();  // browsed away from the start page
+    EXPECT_TRUE(KillAndAwaitTheStartPage(Browser()));
+}
+
+// A page that ends its own render process must not reload for ever.
+TEST_F(WebEdition, ARenderProcessEndingAgainAndAgainIsReplacedThreeTimesOnly)
+{
+    CreateFormWithLocalPage();
+    for (int restart = 1; restart <= 3; ++restart)
+        ASSERT_TRUE(KillAndAwaitTheStartPage(Browser())) << restart;
+    QWebEnginePage* page = Browser()->page();
+    const qint64 killed = page->renderProcessPid();
+    QSignalSpy navigations(Browser(), &QWebEngineView::loadStarted);
+    KillRenderProcess(page);
+    // A reload would show up as a navigation and a new render process; the
+    // page may go on naming the dead one.
+    QTest::qWait(1000);
+    EXPECT_EQ(navigations.count(), 0);
+    const qint64 now = page->renderProcessPid();
+    EXPECT_TRUE(now == 0 || now == killed) << now;
+}
+
+// An address on this machine where nothing listens.
+QUrl RefusingAddress()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(probe.serverPort()));
+}
+
+// The page the engine shows for an unreachable site is its own, and speaks
+// Chinese as the rest of the program does, whatever the user's locale.
+TEST_F(WebEdition, TheEnginesPageForAnUnreachableSiteIsInChinese)
+{
+    CreateForm();
+    const QUrl refusing = RefusingAddress();
+    bool failed = false;
+    const QObject listening;
+    QObject::connect(Browser(), &QWebEngineView::loadFinished, &listening,
+                     [&](bool ok) { failed = failed || (!ok && Browser()->url() == refusing); });
+    Browser()->load(refusing);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failed; }, 30000));
+    QString text;
+    Browser()->page()->toPlainText([&](const QString& shown) { text = shown; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !text.isEmpty(); }, 30000));
+    EXPECT_TRUE(text.contains(QStringLiteral("无法访问此网站"))) << text.toStdString();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "qt_desktop.h"
 
+#include "opened_files.h"
 #include "test_files.h"
 #include "url_recorder.h"
 
@@ -8,6 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -17,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 namespace kelvarin::testing {
 namespace {
@@ -151,6 +156,62 @@ TEST_F(QtDesktopTest, QuestionBoxAnswersYesOnlyForYes)
     }
 }
 
+// Qt's own words on its boxes and dialog are Chinese, as all the program's
+// texts are, whatever the user's locale; the given texts stay as they are.
+TEST_F(QtDesktopTest, BoxesAndTheSaveDialogSpeakChinese)
+{
+    const struct {
+        const char* name;
+        std::function<void()> open;
+        QStringList buttons;
+        QStringList labels;
+    } cases[] = {
+        {"question box",
+         [this] {
+             desktop_.ShowMessageBox(nullptr, {QStringLiteral("Save?"), QStringLiteral("Orvane"),
+                                               MessageButtons::YesNoWithQuestionIcon});
+         },
+         {QStringLiteral("是(&Y)"), QStringLiteral("否(&N)")},
+         {QStringLiteral("Save?")}},
+        {"error box",
+         [this] {
+             desktop_.ShowMessageBox(
+                 nullptr, {QStringLiteral("Stream write error."), QStringLiteral("Orvane"),
+                           MessageButtons::OkWithErrorIcon});
+         },
+         {QStringLiteral("确定")},
+         {QStringLiteral("Stream write error.")}},
+        {"save dialog",
+         [this] {
+             desktop_.RunSaveDialog(nullptr, {QStringLiteral("x.txt"), {}, 0});
+         },
+         {QStringLiteral("保存(&S)"), QStringLiteral("取消")},
+         {QStringLiteral("查找范围："), QStringLiteral("文件名称(&N)："),
+          QStringLiteral("文件类型：")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModalUser user([&](QWidget* window) {
+            QStringList buttons;
+            for (const auto* button : window->findChildren<QPushButton*>())
+                buttons << button->text();
+            QStringList labels;
+            for (const auto* label : window->findChildren<QLabel*>()) {
+                if (!label->text().isEmpty())
+                    labels << label->text();
+            }
+            EXPECT_EQ(buttons, c.buttons);
+            EXPECT_EQ(labels, c.labels);
+            EXPECT_EQ(window->windowTitle(), qobject_cast<QFileDialog*>(window)
+                                                 ? QStringLiteral("另存为")
+                                                 : QStringLiteral("Orvane"));
+            qobject_cast<QDialog*>(window)->reject();
+        });
+        c.open();
+        EXPECT_TRUE(user.Acted());
+    }
+}
+
 // What the Save button does (QFileDialog keeps its override protected).
 void AcceptLikeSave(QFileDialog* dialog)
 {
@@ -184,7 +245,11 @@ TEST_F(SaveDialogTest, OffersTheRequestAndReturnsPathAndFilterChosen)
         EXPECT_EQ(dialog->defaultSuffix(), QString());
         EXPECT_EQ(dialog->selectedFiles(), QStringList{proposed});
         dialog->selectNameFilter(QStringLiteral("文本文档 (*.txt)"));
-        dialog->selectFile(chosen);
+        // Typed, as selectFile() leaves the name box alone once it has the
+        // focus, which the dialog gives it sooner or later.
+        auto* nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(nameBox, nullptr);
+        nameBox->setText(chosen);
         AcceptLikeSave(dialog);
     });
     const auto choice = desktop_.RunSaveDialog(nullptr, RequestFor(proposed));
@@ -218,6 +283,52 @@ TEST_F(SaveDialogTest, CancelReturnsNothing)
     EXPECT_EQ(desktop_.RunSaveDialog(nullptr, RequestFor(PathOf(QStringLiteral("结果.txt")))),
               std::nullopt);
     EXPECT_TRUE(user.Acted());
+}
+
+// The Type column's text of `name` once the dialog's model lists it in
+// `folder`; empty until then.
+QString ListedType(const QFileSystemModel& model, const QString& folder, const QString& name)
+{
+    const QModelIndex parent = model.index(folder);
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        if (model.index(row, 0, parent).data().toString() == name)
+            return model.index(row, 2, parent).data().toString();
+    }
+    return {};
+}
+
+// Telling a file's type from its contents reads it, and reading some files
+// never ends (/proc/kmsg): the dialog must list a folder by names alone.
+TEST_F(SaveDialogTest, ListsAFolderWithoutOpeningItsFiles)
+{
+    // Its contents say PDF; its name says nothing known.
+    WriteBytes(PathOf(QStringLiteral("notes.k7q")), "%PDF-1.4\n");
+    WriteBytes(PathOf(QStringLiteral("结果.txt")), "text");
+    ASSERT_TRUE(QDir(directory_.path()).mkdir(QStringLiteral("子目录")));
+    // The types as the locale's words for what the names and kinds say.
+    const std::map<QString, QString> expectedTypes = {
+        {QStringLiteral("notes.k7q"), QStringLiteral("未知")},
+        {QStringLiteral("结果.txt"), QStringLiteral("纯文本文档")},
+        {QStringLiteral("子目录"), QStringLiteral("文件夹")},
+    };
+    OpenedFiles opened(directory_.path());
+    ASSERT_EQ(opened.Failure(), QString());
+    ModalUser user([&](QWidget* window) {
+        auto* dialog = qobject_cast<QFileDialog*>(window);
+        ASSERT_NE(dialog, nullptr);
+        const auto* model = dialog->findChild<QFileSystemModel*>();
+        ASSERT_NE(model, nullptr);
+        for (const auto& [name, type] : expectedTypes) {
+            EXPECT_TRUE(QTest::qWaitFor([&] {
+                return !ListedType(*model, directory_.path(), name).isEmpty();
+            })) << name.toStdString();
+            EXPECT_EQ(ListedType(*model, directory_.path(), name), type) << name.toStdString();
+        }
+        dialog->reject();
+    });
+    desktop_.RunSaveDialog(nullptr, RequestFor(PathOf(QStringLiteral("new.txt"))));
+    EXPECT_TRUE(user.Acted());
+    EXPECT_EQ(opened.Take(), QStringList());
 }
 
 class ShellOpenTest : public QtDesktopTest {

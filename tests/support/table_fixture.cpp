@@ -2,6 +2,8 @@
 
 #include "gbk_text.h"
 
+#include <cstdio>
+
 namespace kelvarin::testing {
 
 std::string Gbk(const std::string& utf8)
@@ -34,6 +36,17 @@ LocationTable FiveLineTable()
         "0830-3152069,四川省泸州市",
         "01058800000,北京师范大学",
     }));
+}
+
+std::string NumberedTableText(int lines)
+{
+    std::string text;
+    char line[48];
+    for (int i = 0; i < lines; ++i) {
+        const int length = std::snprintf(line, sizeof line, "0%010d,地点%d\n", i * 10, i);
+        text.append(line, static_cast<std::size_t>(length));
+    }
+    return text;
 }
 
 }  // namespace kelvarin::testing

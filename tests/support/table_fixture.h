@@ -19,4 +19,8 @@ std::vector<std::string> Utf8Entries(const LocationTable& table);
 // The five lines of the shipped table that the lookup cases use.
 LocationTable FiveLineTable();
 
+// A UTF-8 table of `lines` lines in list order, line i "0" and i * 10 in ten
+// digits, then ",地点" and i: about 25 bytes a line.
+std::string NumberedTableText(int lines);
+
 }  // namespace kelvarin::testing

@@ -1,0 +1,35 @@
+#include "table_lines.h"
+
+#include <limits>
+#include <stdexcept>
+
+namespace kelvarin {
+
+TableLines::TableLines(const std::vector<std::string>& lines)
+{
+    for (const std::string& line : lines)
+        Append(line);
+}
+
+void TableLines::Append(std::string_view line)
+{
+    if (bytes_.size() + line.size() + 1 > std::numeric_limits<uint32_t>::max())
+        throw std::length_error("table text larger than 4 GB");
+    if (Count() + 1 >= static_cast<std::size_t>(std::numeric_limits<int32_t>::max()))
+        throw std::length_error("too many lines for one table");
+    bytes_.append(line);
+    bytes_.push_back('\n');
+    offsets_.push_back(static_cast<uint32_t>(bytes_.size()));
+}
+
+TableLines TableLines::Reordered(const std::vector<uint32_t>& order) const
+{
+    TableLines reordered;
+    reordered.bytes_.reserve(bytes_.size());
+    reordered.offsets_.reserve(order.size() + 1);
+    for (const uint32_t index : order)
+        reordered.Append((*this)[index]);
+    return reordered;
+}
+
+}  // namespace kelvarin

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Lines of text kept in one block, as the table lays them out: each line
+// followed by '\n', line i from Offsets()[i] to Offsets()[i + 1] - 1. One
+// block rather than a string per line keeps a large table's memory close to
+// the size of its text.
+namespace kelvarin {
+
+class TableLines final {
+public:
+    TableLines() = default;
+    explicit TableLines(const std::vector<std::string>& lines);
+
+    // Room for `bytes` bytes of lines and line breaks, so that they are not
+    // copied as the block grows.
+    void Reserve(std::size_t bytes) { bytes_.reserve(bytes); }
+
+    // Adds a line, which must not hold '\n'. Throws std::length_error past
+    // 4 GB of text or 2^31 - 2 lines, which the offsets and a table's
+    // entry count cannot tell.
+    void Append(std::string_view line);
+
+    std::size_t Count() const { return offsets_.size() - 1; }
+
+    std::string_view operator[](std::size_t index) const
+    {
+        return std::string_view(bytes_).substr(offsets_[index],
+                                               offsets_[index + 1] - offsets_[index] - 1);
+    }
+
+    // The same lines, line i of the result being line order[i] of these.
+    TableLines Reordered(const std::vector<uint32_t>& order) const;
+
+    const std::string& Bytes() const { return bytes_; }
+    const std::vector<uint32_t>& Offsets() const { return offsets_; }
+
+private:
+    std::string bytes_;
+    std::vector<uint32_t> offsets_{0};
+};
+
+}  // namespace kelvarin
