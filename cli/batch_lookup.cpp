@@ -93,7 +93,8 @@ public:
           autoAdjust_(options.autoAdjust),
           lenient_(options.lenient),
           rows_(table, options.encoding, options.format.value_or(RowFormat::Tsv), out,
-                options.lenient)
+                options.lenient),
+          out_(out)
     {
     }
 
@@ -111,6 +112,8 @@ public:
         const WrittenNumberReading reading = ReadWrittenNumber(text);
         if (!reading.Read()) {
             Refuse(text);
+            // The reason follows the rows before it, where both go to one terminal.
+            out_.Flush();
             std::string shown;
             AppendTsvField(shown, text);
             std::cerr << "kelvarin-lookup: line " << lineNumber << ": " << shown << ": "
@@ -149,6 +152,7 @@ private:
     bool autoAdjust_;
     bool lenient_;
     RowWriter rows_;
+    OutputBuffer& out_;
     std::vector<uint32_t> scratch_;
     ExitStatus status_ = kAllFound;
 };
