@@ -1,10 +1,12 @@
 // Test input for the end-to-end benchmarks of bench/run.sh:
 //   kelvarin-benchgen numbers COUNT SEED   numbers for --batch, from the shipped table
+//   kelvarin-benchgen written COUNT SEED   the same numbers in written forms, for --lenient
 //   kelvarin-benchgen table LINES SEED     a synthetic table file (UTF-8) for --table
 #include "gbk_text.h"
 #include "number_picks.h"
 #include "program_table.h"
 #include "synthetic_table.h"
+#include "written_forms.h"
 
 #include <cstdio>
 #include <iostream>
@@ -14,11 +16,12 @@ namespace {
 
 using namespace kelvarin;
 
-void WriteNumbers(int count, uint32_t seed)
+void WriteNumbers(int count, uint32_t seed, bool written)
 {
     const LocationTable table = LocationTable::FromImage(ShippedTableImage());
+    std::size_t form = 0;
     for (const std::string& number : bench::MixedNumbers(table, count, seed))
-        std::cout << number << '\n';
+        std::cout << (written ? bench::WrittenForm(number, form++) : number) << '\n';
 }
 
 void WriteTable(int lines, uint32_t seed)
@@ -32,17 +35,17 @@ void WriteTable(int lines, uint32_t seed)
 int main(int argc, char** argv)
 {
     const std::string what = argc == 4 ? argv[1] : "";
-    if (what != "numbers" && what != "table") {
-        std::cerr << "usage: kelvarin-benchgen numbers|table COUNT SEED\n";
+    if (what != "numbers" && what != "written" && what != "table") {
+        std::cerr << "usage: kelvarin-benchgen numbers|written|table COUNT SEED\n";
         return 2;
     }
     std::ios::sync_with_stdio(false);
     const int count = std::stoi(argv[2]);
     const auto seed = static_cast<uint32_t>(std::stoul(argv[3]));
-    if (what == "numbers")
-        WriteNumbers(count, seed);
-    else
+    if (what == "table")
         WriteTable(count, seed);
+    else
+        WriteNumbers(count, seed, what == "written");
     std::cout.flush();
     return std::cout ? 0 : 1;
 }

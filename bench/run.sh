@@ -33,12 +33,18 @@ echo "== Google Benchmark (full output: $results/benchmark.txt)"
 echo "== --batch end to end: $batch_numbers numbers from the shipped table's keys"
 numbers=$results/numbers.txt
 "$build/bench/kelvarin-benchgen" numbers "$batch_numbers" 5 >"$numbers"
+# The same numbers in eight written forms in turn (one of them with an
+# extension, which only the parser reads), for --lenient.
+written=$results/written.txt
+"$build/bench/kelvarin-benchgen" written "$batch_numbers" 5 >"$written"
 lookup=$build/cli/kelvarin-lookup
 # Exit status 1 only says that some numbers found nothing. Rows go to
 # /dev/null, so the figures leave out the disk.
 hyperfine -N -i --warmup 2 --runs 10 --output=null --export-json "$results/batch.json" \
   --command-name "tsv" "$lookup --batch $numbers" \
   --command-name "jsonl" "$lookup --batch $numbers --format jsonl" \
+  --command-name "--lenient, the same numbers" "$lookup --batch --lenient $numbers" \
+  --command-name "--lenient, written forms" "$lookup --batch --lenient $written" \
   --command-name "one number (process start, table load, lookup)" "$lookup 01058800001" \
   >"$results/hyperfine.txt" 2>&1
 rows=$({ "$lookup" --batch "$numbers" || true; } | wc -l)
@@ -69,6 +75,9 @@ for run in runs:
     else:
         print(f"  --batch {run['command']:<42} {median * 1e3:8.1f} ms ({fastest * 1e3:.1f} ms)"
               f"  {count / median / 1e6:5.2f}M numbers/s ({count / fastest / 1e6:.2f}M)")
+medians = {run["command"]: run["median"] for run in runs}
+print(f"  --lenient on numbers already in the search's form takes"
+      f" {medians['--lenient, the same numbers'] / medians['tsv']:.2f} times the strict run")
 PY
 cat "$results/table.txt"
 cat "$results/python.txt"

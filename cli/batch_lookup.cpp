@@ -1,16 +1,19 @@
 #include "batch_lookup.h"
 
+#include "field_text.h"
 #include "line_reader.h"
 #include "number_search.h"
 #include "output_buffer.h"
 #include "progress_bar.h"
 #include "row_writer.h"
+#include "written_number.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -88,24 +91,36 @@ public:
     BatchLookup(const LocationTable& table, const Options& options, OutputBuffer& out)
         : table_(table),
           autoAdjust_(options.autoAdjust),
-          rows_(table, options.encoding, options.format.value_or(RowFormat::Tsv), out)
+          lenient_(options.lenient),
+          rows_(table, options.encoding, options.format.value_or(RowFormat::Tsv), out,
+                options.lenient),
+          out_(out)
     {
     }
 
-    void LookUp(std::string_view number)
+    // Looks up the number on line `lineNumber` of the input.
+    void LookUp(std::string_view text, uint64_t lineNumber)
     {
-        if (!IsValidNumber(number)) {
-            Refuse(number);
+        if (!lenient_) {
+            LookUpNumber(text, text);
             return;
         }
-        const BestMatch match = FindBestMatch(table_, number, autoAdjust_, scratch_);
-        if (!match.Found()) {
-            rows_.WriteNotFound(number);
-            status_ = Worse(status_, kSomeNotFound);
+        if (const std::string_view number = SearchForm(text); !number.empty()) {
+            LookUpNumber(text, number);
             return;
         }
-        for (const uint32_t entry : match.entries)
-            rows_.WriteFound(number, match.level, entry);
+        const WrittenNumberReading reading = ReadWrittenNumber(text);
+        if (!reading.Read()) {
+            Refuse(text);
+            // The reason follows the rows before it, where both go to one terminal.
+            out_.Flush();
+            std::string shown;
+            AppendTsvField(shown, text);
+            std::cerr << "kelvarin-lookup: line " << lineNumber << ": " << shown << ": "
+                      << reading.reason << '\n';
+            return;
+        }
+        LookUpNumber(text, reading.number);
     }
 
     void Refuse(std::string_view text)
@@ -117,9 +132,27 @@ public:
     ExitStatus Status() const { return status_; }
 
 private:
+    void LookUpNumber(std::string_view input, std::string_view number)
+    {
+        if (!IsValidNumber(number)) {
+            Refuse(input);
+            return;
+        }
+        const BestMatch match = FindBestMatch(table_, number, autoAdjust_, scratch_);
+        if (!match.Found()) {
+            rows_.WriteNotFound(input, number);
+            status_ = Worse(status_, kSomeNotFound);
+            return;
+        }
+        for (const uint32_t entry : match.entries)
+            rows_.WriteFound(input, number, match.level, entry);
+    }
+
     const LocationTable& table_;
     bool autoAdjust_;
+    bool lenient_;
     RowWriter rows_;
+    OutputBuffer& out_;
     std::vector<uint32_t> scratch_;
     ExitStatus status_ = kAllFound;
 };
@@ -145,8 +178,10 @@ ExitStatus RunBatch(const LocationTable& table, const Options& options)
     BatchLookup lookup(table, options, out);
     const std::unique_ptr<ProgressBar> progress = ProgressFor(input);
     uint64_t numbers = 0;
+    uint64_t lineNumber = 0;
     std::string_view line;
     for (bool first = true; reader.Next(line); first = false) {
+        ++lineNumber;
         if (first && line.substr(0, kByteOrderMark.size()) == kByteOrderMark)
             line.remove_prefix(kByteOrderMark.size());
         const std::string_view number = TrimNumberLine(line);
@@ -157,7 +192,7 @@ ExitStatus RunBatch(const LocationTable& table, const Options& options)
         if (cut)
             lookup.Refuse(number);
         else
-            lookup.LookUp(number);
+            lookup.LookUp(number, lineNumber);
         if (++numbers % kNumbersBetweenProgressChecks == 0 && progress)
             progress->Update(reader.BytesRead(), numbers);
     }

@@ -8,6 +8,7 @@
 #include "program_table.h"
 #include "system_texts.h"
 #include "table_file.h"
+#include "written_number.h"
 
 #include <unistd.h>
 
@@ -53,7 +54,16 @@ ExitStatus LookUpAll(const LocationTable& table, const cli::Options& options)
     cli::OutputBuffer out(STDOUT_FILENO);
     const LineWriter writer(options.encoding, out);
     ExitStatus status = cli::kAllFound;
-    for (const std::string& number : options.numbers) {
+    for (const std::string& written : options.numbers) {
+        const WrittenNumberReading reading =
+            options.lenient ? ReadWrittenNumber(written) : WrittenNumberReading{written, {}};
+        if (!reading.Read()) {
+            out.Flush();
+            std::cerr << "kelvarin-lookup: " << written << ": " << reading.reason << '\n';
+            status = cli::kInvalidInput;
+            continue;
+        }
+        const std::string& number = reading.number;
         if (!IsValidNumber(number)) {
             out.Flush();
             std::cerr << kInputErrorText << '\n';

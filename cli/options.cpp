@@ -14,6 +14,13 @@ const char* const kHelpText =
     "                     instead of the built-in table\n"
     "  --no-auto-adjust   compare the first 6 digits only\n"
     "  --caption          after each number, print the precision reached\n"
+    "  --lenient          read numbers as people write them: +86 or 0086, the\n"
+    "                     trunk 0 or (0), spaces, hyphens, dots, parentheses,\n"
+    "                     slashes, full-width digits, tel: addresses, an\n"
+    "                     extension (dropped); a mobile number dialled with a\n"
+    "                     leading 0. A number of another country is refused.\n"
+    "                     With --batch, a fourth column (JSON Lines: \"looked_up\")\n"
+    "                     gives the number looked up\n"
     "  --encoding gbk     write code page 936 with CR LF, as the desktop program\n"
     "                     saves its log (default utf-8 with LF); with --batch,\n"
     "                     the locations are code page 936 and rows still end in LF\n"
@@ -92,6 +99,8 @@ Options ParseOptions(const std::vector<std::string>& arguments)
             options.showCaption = true;
         else if (argument == "--encoding")
             options.encoding = ParseEncoding(value());
+        else if (argument == "--lenient")
+            options.lenient = true;
         else if (argument == "--batch")
             options.batch = true;
         else if (argument == "--format")

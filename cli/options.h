@@ -17,6 +17,7 @@ struct Options {
     Encoding encoding = Encoding::Utf8;
     bool showHelp = false;
     bool batch = false;
+    bool lenient = false;             // numbers as people write them
     std::optional<RowFormat> format;  // given with --format; tsv otherwise
     // The numbers to look up; with --batch, at most one: the input file ("-" or none: stdin).
     std::vector<std::string> numbers;

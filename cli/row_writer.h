@@ -9,29 +9,35 @@
 #include <string_view>
 
 // Writes the rows of a bulk lookup: number, precision level, location, as
-// tab-separated values or JSON Lines, each row ending in LF.
+// tab-separated values or JSON Lines, each row ending in LF. With
+// `lookedUpColumn`, the number is the input as written, and a fourth column
+// ("looked_up" in JSON Lines) gives the number looked up.
 namespace kelvarin::cli {
 
 class RowWriter final {
 public:
-    RowWriter(const LocationTable& table, Encoding encoding, RowFormat format, OutputBuffer& out);
+    RowWriter(const LocationTable& table, Encoding encoding, RowFormat format, OutputBuffer& out,
+              bool lookedUpColumn = false);
 
-    // One row for a location found at `level`; `number` is a valid number.
-    void WriteFound(std::string_view number, int level, uint32_t entry);
+    // One row for a location found at `level` when `number` was looked up.
+    void WriteFound(std::string_view input, std::string_view number, int level, uint32_t entry);
 
-    // The row of a valid number that found nothing: no level, no location.
-    void WriteNotFound(std::string_view number);
+    // The row of a number that found nothing: no level, no location.
+    void WriteNotFound(std::string_view input, std::string_view number);
 
     // The row of a line that is not a valid number, echoed as read.
     void WriteInvalid(std::string_view text);
 
 private:
-    void WriteStart(std::string_view numberField, std::string_view levelField);
+    void WriteStart(std::string_view input, std::string_view levelField);
+    void WriteEnd(std::string_view rowEnd, std::string_view number);
+    void AppendField(std::string_view text);
 
     LocationRowEnds rowEnds_;
     Encoding encoding_;
     RowFormat format_;
     OutputBuffer& out_;
+    bool lookedUpColumn_;
     std::string scratch_;
 };
 

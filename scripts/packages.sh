@@ -3,7 +3,7 @@
 
 KELVARIN_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  libicu-dev libjpeg62-turbo-dev
+  libicu-dev libjpeg62-turbo-dev libphonenumber-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libgl-dev
   qt6-translations-l10n

@@ -1,0 +1,125 @@
+// kelvarin-lookup --lenient: numbers as people write them, on the command
+// line and in --batch.
+#include "shell_command.h"
+#include "temp_directory.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+using kelvarin::testing::CommandResult;
+using kelvarin::testing::ShellQuoted;
+
+class LenientLookup : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        directory_ = kelvarin::testing::NewTempDirectory("kelvarin-lenient-");
+        table_ = Write("table.txt",
+                       "01058800000,北京师范大学\n01058800000,北京师范大学\n"
+                       "1380013,北京市 中国移动\n075512,广东省深圳市\n0830315,四川省泸州市\n");
+    }
+    void TearDown() override { std::filesystem::remove_all(directory_); }
+
+    std::string Write(const std::string& name, const std::string& contents) const
+    {
+        const auto path = directory_ / name;
+        std::ofstream(path, std::ios::binary) << contents;
+        return path.string();
+    }
+
+    // kelvarin-lookup on the test table with `arguments` (already quoted).
+    CommandResult Run(const std::string& arguments) const
+    {
+        return kelvarin::testing::RunShellCommand(ShellQuoted(KELVARIN_LOOKUP_PROGRAM) +
+                                                      " --table " + ShellQuoted(table_) + " " +
+                                                      arguments,
+                                                  directory_);
+    }
+
+    CommandResult Batch(const std::string& input, const std::string& arguments = "") const
+    {
+        return Run("--batch --lenient " + ShellQuoted(Write("numbers.txt", input)) + " " +
+                   arguments);
+    }
+
+    std::filesystem::path directory_;
+    std::string table_;
+};
+
+// Each written form prints exactly the block of the number it reads as.
+TEST_F(LenientLookup, PrintsTheStrictBlockOfTheNumberLookedUp)
+{
+    const struct {
+        const char* written;
+        const char* number;
+    } forms[] = {{"+86 10 5880 0001", "01058800001"},
+                 {"0086 138 0013 8000", "13800138000"},
+                 {"tel:+86-755-1234-5678", "075512345678"},
+                 {"013800138000", "13800138000"}};
+    for (const auto& form : forms) {
+        const CommandResult lenient = Run("--lenient --caption " + ShellQuoted(form.written));
+        const CommandResult strict = Run(std::string("--caption ") + form.number);
+        EXPECT_EQ(lenient.out, strict.out) << form.written;
+        EXPECT_EQ(lenient.status, 0) << form.written;
+        EXPECT_NE(lenient.out.find(form.number), std::string::npos) << form.written;
+    }
+}
+
+TEST_F(LenientLookup, RefusesAForeignNumberSayingWhyAndGoesOn)
+{
+    const CommandResult result = Run("--lenient '+1 650 253 0000' '(0755) 1234-5678'");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "kelvarin-lookup: +1 650 253 0000: a number of another country (+1)\n");
+    EXPECT_EQ(result.out, "\n您所查的号码是：075512345678\n\n广东省深圳市\n");
+}
+
+TEST_F(LenientLookup, WithoutLenientAWrittenFormIsRefusedAsBefore)
+{
+    const CommandResult result = Run("'+86 10 5880 0001'");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find("请正确输入您要查找号码"), std::string::npos);
+}
+
+const std::string kWrittenInput =
+    "+86 10 5880 0001\n\n  (0755) 1234-5678\t\r\nhello\n00000000000\n+852 2123 4567\n";
+
+TEST_F(LenientLookup, BatchRowsCarryTheNumberLookedUp)
+{
+    const CommandResult result = Batch(kWrittenInput);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out,
+              "+86 10 5880 0001\t10\t北京师范大学\t01058800001\n"
+              "+86 10 5880 0001\t10\t北京师范大学\t01058800001\n"
+              "(0755) 1234-5678\t6\t广东省深圳市\t075512345678\n"
+              "hello\tinvalid\t\t\n"
+              "00000000000\t\t\t00000000000\n"
+              "+852 2123 4567\tinvalid\t\t\n");
+    EXPECT_EQ(result.err,
+              "kelvarin-lookup: line 4: hello: not a telephone number\n"
+              "kelvarin-lookup: line 6: +852 2123 4567: a number of another country (+852)\n");
+}
+
+TEST_F(LenientLookup, BatchJsonLinesCarryLookedUp)
+{
+    const CommandResult result = Batch(kWrittenInput, "--format jsonl");
+    EXPECT_EQ(result.out,
+              "{\"number\":\"+86 10 5880 0001\",\"level\":10,\"location\":\"北京师范大学\","
+              "\"looked_up\":\"01058800001\"}\n"
+              "{\"number\":\"+86 10 5880 0001\",\"level\":10,\"location\":\"北京师范大学\","
+              "\"looked_up\":\"01058800001\"}\n"
+              "{\"number\":\"(0755) 1234-5678\",\"level\":6,\"location\":\"广东省深圳市\","
+              "\"looked_up\":\"075512345678\"}\n"
+              "{\"number\":\"hello\",\"level\":\"invalid\",\"location\":null,\"looked_up\":null}\n"
+              "{\"number\":\"00000000000\",\"level\":null,\"location\":null,"
+              "\"looked_up\":\"00000000000\"}\n"
+              "{\"number\":\"+852 2123 4567\",\"level\":\"invalid\",\"location\":null,"
+              "\"looked_up\":null}\n");
+}
+
+}  // namespace
