@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +24,9 @@ struct BatchAnswers {
     // Number i listed entries[entryStarts[i]] to entries[entryStarts[i + 1]].
     std::vector<std::size_t> entryStarts;
     std::vector<uint32_t> entries;
+    // With lenient reading: the number each text was read as, "" where it
+    // was refused; without, no element at all.
+    std::vector<std::string> lookedUp;
 
     std::size_t Size() const { return levels.size(); }
     bool Valid(std::size_t i) const { return levels[i] != kInvalidNumber; }
@@ -33,10 +37,10 @@ struct BatchAnswers {
     }
 };
 
-// Looks every number up as kelvarin-lookup --batch does: an invalid number
-// is answered with kInvalidNumber, never refused.
+// Looks every number up as kelvarin-lookup --batch does (with --lenient when
+// `lenient`): an invalid number is answered with kInvalidNumber, never refused.
 BatchAnswers SearchBatch(const LocationTable& table, const std::vector<std::string_view>& numbers,
-                         bool autoAdjust);
+                         bool autoAdjust, bool lenient);
 
 // The lines of both tables in one table, sorted into list order as a table
 // file holding them all would read.

@@ -7,6 +7,7 @@
 #include "python_objects.h"
 #include "system_texts.h"
 #include "table_file.h"
+#include "written_number.h"
 
 #include <pybind11/pybind11.h>
 #include <pybind11/stl/filesystem.h>
@@ -26,43 +27,38 @@ const LocationTable& BuiltinTable()
     return table;
 }
 
-void RefuseLenient(bool lenient)
-{
-    if (!lenient)
-        return;
-    PyErr_SetString(PyExc_NotImplementedError,
-                    "lenient=True is not available yet: numbers are read as given");
-    throw py::error_already_set();
-}
-
-BatchAnswers Search(const LocationTable& table, const NumberTexts& numbers, bool autoAdjust)
+BatchAnswers Search(const LocationTable& table, const NumberTexts& numbers, bool autoAdjust,
+                    bool lenient)
 {
     const py::gil_scoped_release release;
-    return SearchBatch(table, numbers.views, autoAdjust);
+    return SearchBatch(table, numbers.views, autoAdjust, lenient);
 }
 
 py::list LookUpMany(const LocationTable& table, const py::iterable& numbers, bool autoAdjust,
                     bool lenient)
 {
-    RefuseLenient(lenient);
     const NumberTexts texts = ReadNumbers(numbers);
-    return ResultsOf(table, texts, Search(table, texts, autoAdjust));
+    return ResultsOf(table, texts, Search(table, texts, autoAdjust, lenient));
 }
 
 py::object LookUp(const LocationTable& table, const py::str& number, bool autoAdjust, bool lenient)
 {
-    RefuseLenient(lenient);
     const NumberTexts texts = ReadNumbers(py::make_tuple(number));
-    if (!IsValidNumber(texts.views.front()))
+    const std::string_view text = texts.views.front();
+    if (lenient) {
+        const WrittenNumberReading reading = ReadWrittenNumber(text);
+        if (!reading.Read())
+            throw py::value_error(std::string(text) + ": " + reading.reason);
+    } else if (!IsValidNumber(text)) {
         throw py::value_error(std::string(kInputErrorText));
-    return ResultsOf(table, texts, Search(table, texts, autoAdjust))[0];
+    }
+    return ResultsOf(table, texts, Search(table, texts, autoAdjust, lenient))[0];
 }
 
 py::tuple AnnotateColumns(const py::iterable& numbers, bool autoAdjust, bool lenient)
 {
-    RefuseLenient(lenient);
     const NumberTexts texts = ReadNumbers(numbers);
-    return ColumnsOf(BuiltinTable(), Search(BuiltinTable(), texts, autoAdjust));
+    return ColumnsOf(BuiltinTable(), texts, Search(BuiltinTable(), texts, autoAdjust, lenient));
 }
 
 std::string TableRepr(const LocationTable& table)
@@ -76,8 +72,11 @@ The number is 11 or 12 digits 0 to 9, the area code with its 0 first; any
 other text raises ValueError with the program's input message. With
 auto_adjust (the default) the search starts at the number's full length and
 steps down to 6 digits; without it, only the first 6 digits are compared.
-lenient=True raises NotImplementedError: that reading of numbers is not
-available yet. kelvarin.lookup() searches the built-in table.)";
+With lenient=True the number may be written as people write it ("+86 10
+5880 0001", "(010) 5880-0001", "tel:+86-755-1234-5678", full-width digits,
+an extension), as kelvarin-lookup --lenient reads it; the Result's number is
+then the number looked up, and text that reads as no Chinese number raises
+ValueError saying why. kelvarin.lookup() searches the built-in table.)";
 
 constexpr const char* kLookupManyDoc =
     R"(Looks every str of an iterable up; one Result each, in order.
@@ -135,5 +134,5 @@ PYBIND11_MODULE(_core, module)
     AddBuiltinFunction(module, "lookup_many", &LookUpMany, "numbers", kLookupManyDoc);
     module.def("annotate_columns", &AnnotateColumns, "numbers"_a, py::kw_only(),
                "auto_adjust"_a = true, "lenient"_a = false,
-               "annotate()'s columns over the built-in table: (valid, level, location).");
+               "annotate()'s columns over the built-in table: (number, valid, level, location).");
 }

@@ -125,19 +125,28 @@ void SetField(const py::object& result, Py_ssize_t field, py::object value)
     PyStructSequence_SetItem(result.ptr(), field, value.release().ptr());
 }
 
-py::object MakeResult(py::handle number, int level, EntrySpan entries, LocationTexts& locations,
-                      CaptionTexts& captions)
+py::object MakeResult(const py::object& number, int level, EntrySpan entries,
+                      LocationTexts& locations, CaptionTexts& captions)
 {
     const bool valid = level != kInvalidNumber;
     const bool found = entries.size > 0;
     py::object result = Steal(PyStructSequence_New(resultType));
-    SetField(result, 0, py::reinterpret_borrow<py::object>(number));
+    SetField(result, 0, number);
     SetField(result, 1, py::bool_(valid));
     SetField(result, 2, py::bool_(found));
     SetField(result, 3, found ? py::object(py::int_(level)) : py::none());
     SetField(result, 4, locations.ListOf(entries));
     SetField(result, 5, valid ? captions.Of(level) : py::none());
     return result;
+}
+
+// The number looked up for text i: as it was read with lenient reading,
+// else the text as given.
+py::object NumberLookedUp(const NumberTexts& numbers, const BatchAnswers& answers, std::size_t i)
+{
+    if (!answers.lookedUp.empty() && !answers.lookedUp[i].empty())
+        return py::str(answers.lookedUp[i]);
+    return py::reinterpret_borrow<py::object>(PyTuple_GET_ITEM(numbers.held.ptr(), i));
 }
 
 py::object JoinedLocations(EntrySpan entries, LocationTexts& locations)
@@ -179,19 +188,21 @@ py::list ResultsOf(const LocationTable& table, const NumberTexts& numbers,
     CaptionTexts captions;
     py::list results(answers.Size());
     for (std::size_t i = 0; i < answers.Size(); ++i) {
-        py::object result = MakeResult(PyTuple_GET_ITEM(numbers.held.ptr(), i), answers.levels[i],
+        py::object result = MakeResult(NumberLookedUp(numbers, answers, i), answers.levels[i],
                                        answers.EntriesOf(i), locations, captions);
         PyList_SET_ITEM(results.ptr(), i, result.release().ptr());
     }
     return results;
 }
 
-py::tuple ColumnsOf(const LocationTable& table, const BatchAnswers& answers)
+py::tuple ColumnsOf(const LocationTable& table, const NumberTexts& numbers,
+                    const BatchAnswers& answers)
 {
     const auto count = static_cast<py::ssize_t>(answers.Size());
     py::array_t<bool> valid(count);
     py::array_t<int64_t> levels(count);
     py::list shown(answers.Size());
+    py::list looked(answers.Size());
     auto validOf = valid.mutable_unchecked<1>();
     auto levelOf = levels.mutable_unchecked<1>();
     LocationTexts locations(table);
@@ -201,8 +212,9 @@ py::tuple ColumnsOf(const LocationTable& table, const BatchAnswers& answers)
         validOf(i) = answers.Valid(row);
         levelOf(i) = entries.size > 0 ? answers.levels[row] : 0;
         PyList_SET_ITEM(shown.ptr(), i, JoinedLocations(entries, locations).release().ptr());
+        PyList_SET_ITEM(looked.ptr(), i, NumberLookedUp(numbers, answers, row).release().ptr());
     }
-    return py::make_tuple(valid, levels, shown);
+    return py::make_tuple(looked, valid, levels, shown);
 }
 
 }  // namespace kelvarin::python

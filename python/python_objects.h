@@ -25,13 +25,14 @@ NumberTexts ReadNumbers(pybind11::handle numbers);
 // Makes the named-tuple type kelvarin.Result and adds it to `module`.
 void AddResultType(pybind11::module_& module);
 
-// One Result per number, in order.
+// One Result per number, in order; its number is the one looked up.
 pybind11::list ResultsOf(const LocationTable& table, const NumberTexts& numbers,
                          const BatchAnswers& answers);
 
-// annotate's columns, one row per number: valid (numpy bool), level (numpy
-// int64, 0 where nothing was found) and location (str, the locations joined
-// with "；", or None).
-pybind11::tuple ColumnsOf(const LocationTable& table, const BatchAnswers& answers);
+// annotate's columns, one row per number: number (the number looked up,
+// str), valid (numpy bool), level (numpy int64, 0 where nothing was found)
+// and location (str, the locations joined with "；", or None).
+pybind11::tuple ColumnsOf(const LocationTable& table, const NumberTexts& numbers,
+                          const BatchAnswers& answers);
 
 }  // namespace kelvarin::python

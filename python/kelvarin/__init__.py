@@ -28,7 +28,8 @@ def annotate(numbers, *, auto_adjust=True, lenient=False):
 
     numbers is a pandas Series of str (the rows keep its index) or any
     iterable of str (the rows are numbered from 0). Columns: number (the
-    text looked up), valid (bool), level (Int64: the precision level, NA
+    number looked up: the text as given, or with lenient=True the number it
+    reads as), valid (bool), level (Int64: the precision level, NA
     when nothing was found or the number is invalid) and location (the
     locations joined with "；", None when there are none). Options as for
     lookup(). pandas is imported on the first call, not with kelvarin.
@@ -37,11 +38,11 @@ def annotate(numbers, *, auto_adjust=True, lenient=False):
 
     index = numbers.index if isinstance(numbers, pandas.Series) else None
     texts = numbers.tolist() if isinstance(numbers, pandas.Series) else list(numbers)
-    valid, level, location = _core.annotate_columns(
+    number, valid, level, location = _core.annotate_columns(
         texts, auto_adjust=auto_adjust, lenient=lenient)
     return pandas.DataFrame(
         {
-            "number": pandas.Series(texts, dtype=object, index=index),
+            "number": pandas.Series(number, dtype=object, index=index),
             "valid": pandas.Series(valid, index=index),
             "level": pandas.Series(pandas.arrays.IntegerArray(level, level == 0), index=index),
             "location": pandas.Series(location, dtype=object, index=index),

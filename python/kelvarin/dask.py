@@ -18,7 +18,7 @@ def annotate(numbers, *, auto_adjust=True, lenient=False):
     if not isinstance(numbers, dask.dataframe.Series):
         raise TypeError(f"numbers must be a dask.dataframe.Series, not {type(numbers).__name__}")
     # The empty frame of the series' own empty partition tells Dask the columns
-    # and types without computing anything; it also refuses lenient=True here.
+    # and types without computing anything.
     meta = kelvarin.annotate(numbers._meta, auto_adjust=auto_adjust, lenient=lenient)
     return numbers.map_partitions(
         kelvarin.annotate, auto_adjust=auto_adjust, lenient=lenient, meta=meta)

@@ -38,11 +38,12 @@ def test_cluster_agrees_with_annotate(client, tmp_path, shipped_keys):
     assert all(client.run(lambda: "kelvarin._core" in sys.modules).values())
 
 
-@pytest.mark.parametrize("numbers, options, error", [
-    (dd.from_pandas(pd.Series(["01058800001"]), npartitions=1), {"lenient": True},
-     NotImplementedError),
-    (pd.Series(["01058800001"]), {}, TypeError),
-])
-def test_refused_before_any_work(numbers, options, error):
-    with pytest.raises(error):
-        kelvarin.dask.annotate(numbers, **options)
+def test_a_pandas_series_is_refused_before_any_work():
+    with pytest.raises(TypeError):
+        kelvarin.dask.annotate(pd.Series(["01058800001"]))
+
+
+def test_lenient_reading_reaches_the_partitions():
+    written = pd.Series(["+86 10 5880 0001", "hello", "(0755) 1234-5678"])
+    lazy = kelvarin.dask.annotate(dd.from_pandas(written, npartitions=2), lenient=True)
+    pd.testing.assert_frame_equal(lazy.compute(), kelvarin.annotate(written, lenient=True))

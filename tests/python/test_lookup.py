@@ -84,15 +84,32 @@ def test_what_is_not_text_is_refused(call):
         call()
 
 
-@pytest.mark.parametrize("call", [
-    lambda: kelvarin.lookup("01058800001", lenient=True),
-    lambda: kelvarin.lookup_many(["01058800001"], lenient=True),
-    lambda: kelvarin.Table.builtin().lookup_many([], lenient=True),
-    lambda: kelvarin.annotate(["01058800001"], lenient=True),
+@pytest.mark.parametrize("written, number, level", [
+    ("+86 10 5880 0001", "01058800001", 10),
+    ("tel:+86-755-1234-5678", "075512345678", 6),
+    ("０１３８ ００１３ ８０００", "13800138000", 7),
+    ("013800138000", "13800138000", 7),
+    ("  01058800001 ", "01058800001", 10),
 ])
-def test_lenient_is_not_available_yet(call):
-    with pytest.raises(NotImplementedError):
-        call()
+def test_lenient_reads_numbers_as_written(written, number, level):
+    result = kelvarin.lookup(written, lenient=True)
+    assert (result.number, result.level) == (number, level)
+    assert result == kelvarin.lookup(number)
+    assert kelvarin.lookup_many([written], lenient=True) == [result]
+
+
+def test_lenient_refuses_what_is_no_chinese_number():
+    with pytest.raises(ValueError, match=r"^\+1 650 253 0000: a number of another country \(\+1\)$"):
+        kelvarin.lookup("+1 650 253 0000", lenient=True)
+    refused = kelvarin.lookup_many(["+852 2123 4567", "hello"], lenient=True)
+    assert [(r.number, r.valid, r.level) for r in refused] == [
+        ("+852 2123 4567", False, None), ("hello", False, None)]
+
+
+def test_annotate_gives_the_number_looked_up_when_lenient():
+    frame = kelvarin.annotate(["(0755) 1234-5678", "hello"], lenient=True)
+    assert frame.number.tolist() == ["075512345678", "hello"]
+    assert frame.valid.tolist() == [True, False]
 
 
 def test_result_shows_and_pickles_its_fields():
