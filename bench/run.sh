@@ -43,8 +43,8 @@ lookup=$build/cli/kelvarin-lookup
 hyperfine -N -i --warmup 2 --runs 10 --output=null --export-json "$results/batch.json" \
   --command-name "tsv" "$lookup --batch $numbers" \
   --command-name "jsonl" "$lookup --batch $numbers --format jsonl" \
-  --command-name "--lenient, the same numbers" "$lookup --batch --lenient $numbers" \
-  --command-name "--lenient, written forms" "$lookup --batch --lenient $written" \
+  --command-name "lenient, the same numbers" "$lookup --batch --lenient $numbers" \
+  --command-name "lenient, written forms" "$lookup --batch --lenient $written" \
   --command-name "one number (process start, table load, lookup)" "$lookup 01058800001" \
   >"$results/hyperfine.txt" 2>&1
 rows=$({ "$lookup" --batch "$numbers" || true; } | wc -l)
@@ -77,7 +77,7 @@ for run in runs:
               f"  {count / median / 1e6:5.2f}M numbers/s ({count / fastest / 1e6:.2f}M)")
 medians = {run["command"]: run["median"] for run in runs}
 print(f"  --lenient on numbers already in the search's form takes"
-      f" {medians['--lenient, the same numbers'] / medians['tsv']:.2f} times the strict run")
+      f" {medians['lenient, the same numbers'] / medians['tsv']:.2f} times the strict run")
 PY
 cat "$results/table.txt"
 cat "$results/python.txt"
