@@ -90,7 +90,7 @@ std::optional<std::string> HalfWidth(std::string_view text)
             ascii += text[i];
             continue;
         }
-        // U+FF01 to U+FF1F are EF BC 81 to EF BC BF, ASCII 0x21 to 0x3F moved
+        // U+FF01 to U+FF3F are EF BC 81 to EF BC BF, ASCII 0x21 to 0x5F moved
         // up by 0xFEE0; U+3000 (E3 80 80) is the ideographic space.
         const std::string_view sequence = text.substr(i, 3);
         if (sequence.size() == 3 && sequence.substr(0, 2) == "\xEF\xBC" &&
@@ -155,23 +155,34 @@ std::string_view SearchForm(std::string_view written)
     return text;
 }
 
-WrittenNumberReading ReadWrittenNumber(std::string_view written)
+namespace {
+
+// The search's own form as it stands; then, with `shortcut`, the forms of
+// digits and separators without the parser; else the parser.
+WrittenNumberReading Read(std::string_view written, bool shortcut)
 {
     if (const std::string_view number = SearchForm(written); !number.empty())
         return {std::string(number), {}};
     const std::string_view text = Trimmed(written);
-    if (const auto ascii = HalfWidth(text))
-        if (const auto national = PlainNationalNumber(WithoutTelScheme(*ascii)))
-            return FromNationalNumber(*national);
-    return text.empty() ? Refused("empty") : Parsed(text);
+    if (text.empty())
+        return Refused("empty");
+    if (shortcut)
+        if (const auto ascii = HalfWidth(text))
+            if (const auto national = PlainNationalNumber(WithoutTelScheme(*ascii)))
+                return FromNationalNumber(*national);
+    return Parsed(text);
+}
+
+}  // namespace
+
+WrittenNumberReading ReadWrittenNumber(std::string_view written)
+{
+    return Read(written, true);
 }
 
 WrittenNumberReading ReadWrittenNumberWithParser(std::string_view written)
 {
-    if (const std::string_view number = SearchForm(written); !number.empty())
-        return {std::string(number), {}};
-    const std::string_view text = Trimmed(written);
-    return text.empty() ? Refused("empty") : Parsed(text);
+    return Read(written, false);
 }
 
 }  // namespace kelvarin

@@ -13,8 +13,7 @@ namespace {
 // number of 11 or 12 characters fits std::string's own room, unallocated.
 std::string_view LenientNumber(std::string_view text, std::string& storage)
 {
-    const std::string_view searchForm = SearchForm(text);
-    storage = searchForm.empty() ? ReadWrittenNumber(text).number : std::string(searchForm);
+    storage = ReadWrittenNumber(text).number;
     return storage;
 }
 

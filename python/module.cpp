@@ -2,7 +2,6 @@
 // Python and C++ types and lets go of the GIL while the core works; the
 // package's .py files add pandas and Dask on top.
 #include "batch_search.h"
-#include "number_search.h"
 #include "program_table.h"
 #include "python_objects.h"
 #include "system_texts.h"
@@ -44,15 +43,13 @@ py::list LookUpMany(const LocationTable& table, const py::iterable& numbers, boo
 py::object LookUp(const LocationTable& table, const py::str& number, bool autoAdjust, bool lenient)
 {
     const NumberTexts texts = ReadNumbers(py::make_tuple(number));
-    const std::string_view text = texts.views.front();
-    if (lenient) {
-        const WrittenNumberReading reading = ReadWrittenNumber(text);
-        if (!reading.Read())
-            throw py::value_error(std::string(text) + ": " + reading.reason);
-    } else if (!IsValidNumber(text)) {
-        throw py::value_error(std::string(kInputErrorText));
+    const BatchAnswers answers = Search(table, texts, autoAdjust, lenient);
+    if (!answers.Valid(0)) {
+        const std::string_view text = texts.views.front();
+        throw py::value_error(lenient ? std::string(text) + ": " + ReadWrittenNumber(text).reason
+                                      : std::string(kInputErrorText));
     }
-    return ResultsOf(table, texts, Search(table, texts, autoAdjust, lenient))[0];
+    return ResultsOf(table, texts, answers)[0];
 }
 
 py::tuple AnnotateColumns(const py::iterable& numbers, bool autoAdjust, bool lenient)

@@ -1,12 +1,10 @@
 // kelvarin-lookup --lenient: numbers as people write them, on the command
 // line and in --batch.
+#include "lookup_program_fixture.h"
 #include "shell_command.h"
-#include "temp_directory.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -14,40 +12,28 @@ namespace {
 using kelvarin::testing::CommandResult;
 using kelvarin::testing::ShellQuoted;
 
-class LenientLookup : public ::testing::Test {
+class LenientLookup : public LookupProgram {
 protected:
     void SetUp() override
     {
-        directory_ = kelvarin::testing::NewTempDirectory("kelvarin-lenient-");
-        table_ = Write("table.txt",
-                       "01058800000,北京师范大学\n01058800000,北京师范大学\n"
-                       "1380013,北京市 中国移动\n075512,广东省深圳市\n0830315,四川省泸州市\n");
-    }
-    void TearDown() override { std::filesystem::remove_all(directory_); }
-
-    std::string Write(const std::string& name, const std::string& contents) const
-    {
-        const auto path = directory_ / name;
-        std::ofstream(path, std::ios::binary) << contents;
-        return path.string();
+        LookupProgram::SetUp();
+        table_ = WriteTable(
+            "01058800000,北京师范大学\n01058800000,北京师范大学\n"
+            "1380013,北京市 中国移动\n075512,广东省深圳市\n0830315,四川省泸州市\n");
     }
 
     // kelvarin-lookup on the test table with `arguments` (already quoted).
     CommandResult Run(const std::string& arguments) const
     {
-        return kelvarin::testing::RunShellCommand(ShellQuoted(KELVARIN_LOOKUP_PROGRAM) +
-                                                      " --table " + ShellQuoted(table_) + " " +
-                                                      arguments,
-                                                  directory_);
+        return LookupProgram::Run("--table " + ShellQuoted(table_) + " " + arguments);
     }
 
     CommandResult Batch(const std::string& input, const std::string& arguments = "") const
     {
-        return Run("--batch --lenient " + ShellQuoted(Write("numbers.txt", input)) + " " +
+        return Run("--batch --lenient " + ShellQuoted(WriteTable(input, "numbers.txt")) + " " +
                    arguments);
     }
 
-    std::filesystem::path directory_;
     std::string table_;
 };
 

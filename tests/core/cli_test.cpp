@@ -1,38 +1,15 @@
+#include "lookup_program_fixture.h"
 #include "shell_command.h"
 #include "table_fixture.h"
-#include "temp_directory.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
 
 using kelvarin::testing::CommandResult;
-
-class LookupProgram : public ::testing::Test {
-protected:
-    void SetUp() override { directory_ = kelvarin::testing::NewTempDirectory("kelvarin-cli-"); }
-    void TearDown() override { std::filesystem::remove_all(directory_); }
-
-    // Runs kelvarin-lookup with `arguments` (already shell-quoted).
-    CommandResult Run(const std::string& arguments) const
-    {
-        return kelvarin::testing::RunShellCommand(
-            kelvarin::testing::ShellQuoted(KELVARIN_LOOKUP_PROGRAM) + " " + arguments, directory_);
-    }
-
-    std::string WriteTable(const std::string& contents, const std::string& name = "table.txt") const
-    {
-        const auto path = directory_ / name;
-        std::ofstream(path, std::ios::binary) << contents;
-        return path.string();
-    }
-
-    std::filesystem::path directory_;
-};
 
 const std::string kFiveLines =
     "01058800000,北京师范大学\n0202220****,广州市经济技术开发区\n"

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "shell_command.h"
+#include "temp_directory.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+// kelvarin-lookup run as a user runs it, in a temporary folder of its own.
+class LookupProgram : public ::testing::Test {
+protected:
+    void SetUp() override { directory_ = kelvarin::testing::NewTempDirectory("kelvarin-cli-"); }
+    void TearDown() override { std::filesystem::remove_all(directory_); }
+
+    // Runs kelvarin-lookup with `arguments` (already shell-quoted).
+    kelvarin::testing::CommandResult Run(const std::string& arguments) const
+    {
+        return kelvarin::testing::RunShellCommand(
+            kelvarin::testing::ShellQuoted(KELVARIN_LOOKUP_PROGRAM) + " " + arguments, directory_);
+    }
+
+    // Writes `contents` to the file `name` of the folder; returns its path.
+    std::string WriteTable(const std::string& contents, const std::string& name = "table.txt") const
+    {
+        const auto path = directory_ / name;
+        std::ofstream(path, std::ios::binary) << contents;
+        return path.string();
+    }
+
+    std::filesystem::path directory_;
+};
