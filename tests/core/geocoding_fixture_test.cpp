@@ -57,22 +57,31 @@ bool IsDigits(std::string_view text)
     return text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-TEST(GeocodingFixture, FlattenedKeysAreUniqueSoNoneExtendsAnother)
+// Fixed keys are 6 characters; mobile keys are 7-digit segments or 6-digit
+// carrier prefixes, and a carrier prefix has no segment under it, so a
+// number meets at most one flattened line and no key extends another.
+TEST(GeocodingFixture, FlattenedKeysAreUniqueAndCarrierPrefixesHoldNoSegment)
 {
     const LocationTable table = LocationTable::FromImage(ShippedTableImage());
     std::set<std::string> fixedKeys;
-    std::set<std::string> mobileKeys;
+    std::set<std::string> segmentKeys;
+    std::set<std::string> carrierKeys;
     for (int32_t i = 0; i < table.EntryCount(); ++i) {
         const std::string_view text = table.EntryText(i);
         const std::string key(text.substr(0, text.find(',')));
-        const bool fixed = key.size() == 6 && key[0] == '0' && IsDigits(key);
-        const bool mobile = key.size() == 7 && key[0] == '1' && IsDigits(key);
-        if (fixed || mobile) {
-            EXPECT_TRUE((fixed ? fixedKeys : mobileKeys).insert(key).second) << key;
-        }
+        if (!IsDigits(key) || key.size() < 6 || key.size() > 7)
+            continue;
+        std::set<std::string>& keys =
+            key[0] == '0' ? fixedKeys : key.size() == 7 ? segmentKeys : carrierKeys;
+        if (key[0] == '0' && key.size() != 6)
+            continue;
+        EXPECT_TRUE(keys.insert(key).second) << key;
     }
+    for (const std::string& segment : segmentKeys)
+        EXPECT_EQ(carrierKeys.count(segment.substr(0, 6)), 0u) << segment;
     EXPECT_GT(fixedKeys.size(), 30000u);
-    EXPECT_GT(mobileKeys.size(), 300000u);
+    EXPECT_GT(segmentKeys.size(), 300000u);
+    EXPECT_GT(carrierKeys.size(), 10000u);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "gbk_text.h"
 #include "list_collation.h"
+#include "lookup_program_fixture.h"
 #include "number_search.h"
 #include "program_table.h"
 #include "table_file.h"
@@ -7,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 namespace kelvarin {
 namespace {
@@ -49,16 +52,91 @@ TEST(ShippedTable, CompiledInLinesAreTheSourceInCodePage936)
     EXPECT_EQ(ProgramLocationTable(), nullptr);
 }
 
+struct KnownNumber {
+    const char* number;
+    int level;
+    std::vector<std::string> locations;
+};
+
 TEST(ShippedTable, KnownNumbersResolve)
 {
+    const std::vector<KnownNumber> cases = {
+        {"01058800001", 10, {"北京师范大学", "北京师范大学"}},
+        // A carrier's block without segments: its carrier alone, at 6 digits.
+        {"19912345678", 6, {"中国电信"}},
+        {"19212345678", 6, {"中国广电"}},
+        // A 6-digit prefix with segment lines keeps answering with those,
+        // even for a segment of its own that has no place.
+        {"13800138000", 7, {"北京市 中国移动"}},
+        {"13010251234", 6, {"广东省广州市 中国联通", "辽宁省沈阳市 中国联通", "山东省济南市 中国联通"}},
+        {"17695361234", 7, {"宁夏银川市 中国联通"}},
+        {"07101234567", 6, {"湖北省襄阳市"}},
+        {"16212345678", 6, {}},
+    };
     LoadLocationTable();
-    std::vector<std::string> lines;
-    const LookupOutput output{[&](std::string_view line) { lines.push_back(Utf8FromGbk(line)); },
-                              [](std::string_view) {}};
-    SearchLocations(*ProgramLocationTable(), "01058800001", true, output);
+    for (const KnownNumber& known : cases) {
+        std::vector<std::string> lines;
+        const LookupOutput output{[&](std::string_view line) { lines.push_back(Utf8FromGbk(line)); },
+                                  [](std::string_view) {}};
+        const LookupResult result = SearchLocations(*ProgramLocationTable(), known.number, true, output);
+        EXPECT_EQ(result.found, !known.locations.empty()) << known.number;
+        EXPECT_EQ(result.finalLevel, known.level) << known.number;
+        if (result.found) {
+            EXPECT_EQ(std::vector<std::string>(lines.begin() + 3, lines.end()), known.locations)
+                << known.number;
+        }
+    }
     ReleaseLocationTable();
-    EXPECT_EQ(lines, (std::vector<std::string>{"", "您所查的号码是：01058800001", "",
-                                               "北京师范大学", "北京师范大学"}));
+}
+
+std::vector<std::string> RenamedNames()
+{
+    std::ifstream file(std::filesystem::path(KELVARIN_TABLE_SOURCE).parent_path() / "place_renames.tsv");
+    std::vector<std::string> names;
+    std::string line;
+    while (std::getline(file, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        std::string province;
+        std::string old;
+        std::getline(fields, province, '\t');
+        std::getline(fields, old, '\t');
+        names.push_back(old);
+    }
+    return names;
+}
+
+TEST(ShippedTable, SaysNoPlaceNameSinceRenamed)
+{
+    std::vector<std::string> names = RenamedNames();
+    ASSERT_GE(names.size(), 13u);
+    names.push_back("襄樊");
+    for (const std::string& line : SourceLines()) {
+        const std::string text = Utf8FromGbk(line);
+        for (const std::string& name : names)
+            ASSERT_EQ(text.find(name), std::string::npos) << text;
+    }
+}
+
+struct CommandAnswer {
+    const char* number;
+    const char* location;
+    const char* caption;
+};
+
+TEST_F(LookupProgram, BuiltInTableAnswersCarrierBlocksAndNewSegments)
+{
+    const CommandAnswer cases[] = {
+        {"19912345678", "中国电信", "当前搜索精度：低"},
+        {"17695361234", "宁夏银川市 中国联通", "当前搜索精度：中低"},
+    };
+    for (const CommandAnswer& answer : cases) {
+        const kelvarin::testing::CommandResult result = Run(std::string("--caption ") + answer.number);
+        EXPECT_EQ(result.status, 0) << answer.number;
+        EXPECT_EQ(result.out, std::string("\n您所查的号码是：") + answer.number + "\n\n" + answer.location +
+                                  "\n" + answer.caption + "\n");
+    }
 }
 
 }  // namespace
