@@ -60,14 +60,19 @@ bool ReadInto(std::FILE* file, const std::string& path, std::string& bytes, std:
     return std::feof(file) != 0;
 }
 
-// `bytes`, already read, and the rest of the file: a regular file in one
-// read (one byte more than its size, to meet its end), others block by block.
-std::string ReadWhole(std::FILE* file, const std::string& path, std::string bytes)
+// `bytes`, already read, and the rest of a phone.dat file: a regular file in
+// one read (one byte more than its size, to meet its end), others block by
+// block. Its offsets are 32 bits: a larger file is refused before it is read.
+std::string ReadWholePhoneDat(std::FILE* file, const std::string& path, std::string bytes)
 {
-    std::size_t wanted = std::max(RegularFileBytes(file), bytes.size()) + 1;
-    while (!ReadInto(file, path, bytes, wanted))
-        wanted = bytes.size() + kReadBufferBytes;
-    return bytes;
+    constexpr std::size_t kLargest = 0xFFFFFFFF;
+    for (std::size_t wanted = std::max(RegularFileBytes(file), bytes.size()) + 1;;) {
+        if (wanted > kLargest + 1 || bytes.size() > kLargest)
+            RefuseFile(path, "phone.dat file larger than 4 GiB");
+        if (ReadInto(file, path, bytes, wanted))
+            return bytes;
+        wanted = std::min(bytes.size() + kReadBufferBytes, kLargest + 1);
+    }
 }
 
 // Hands every line of `file`, after the bytes already read from it, to
@@ -120,7 +125,7 @@ LocationTable ReadTextTable(std::FILE* file, const std::string& path, std::strin
 // A phone.dat file is read whole: its entries point back into it.
 LocationTable ReadPhoneDatTable(std::FILE* file, const std::string& path, std::string bytes)
 {
-    bytes = ReadWhole(file, path, std::move(bytes));
+    bytes = ReadWholePhoneDat(file, path, std::move(bytes));
     PhoneDatLines read = ReadPhoneDat(bytes, path);
     bytes = std::string();
     // Segments in increasing order are list order already: every key has
