@@ -38,7 +38,8 @@ struct PhoneDatLines {
 
 // The lines of a whole phone.dat file. Throws TableFileError naming
 // `sourceName`, the header, record or entry and what is wrong, when the file
-// breaks the layout: an index that is not a whole number of entries or holds
+// breaks the layout (every record is checked, whether an entry points at it
+// or not): an index that is not a whole number of entries or holds
 // none, an offset before byte 8 or past its area, a record without its NUL,
 // with other than four fields, a control character, text that is not UTF-8
 // or has no code page 936 code; a segment that is not 7 digits; an entry
