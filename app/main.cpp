@@ -1,5 +1,5 @@
-// The program block: splash window, main window, about box, a one-second
-// pause, then the event loop.
+// The program block: the table files named on the command line, splash
+// window, main window, about box, a one-second pause, then the event loop.
 #include "application.h"
 #include "startup_sequence.h"
 #include "system_services.h"
@@ -12,6 +12,9 @@ int main(int argc, char** argv)
     kelvarin::PrepareWebEngine();
     kelvarin::platform::Application application(argc, argv);
     kelvarin::NameApplication(application);
+    // Before the splash window, which stays on top and would hide the error box.
+    if (!kelvarin::ChooseTables(application, application.arguments().mid(1)))
+        return kelvarin::kTableErrorStatus;
 
     auto splash = kelvarin::ShowSplash(application);
     const kelvarin::MainWindows windows = kelvarin::CreateMainWindows(application);

@@ -1,6 +1,7 @@
 #include "startup_sequence.h"
 
 #include "application.h"
+#include "table_arguments.h"
 
 #include <QIcon>
 
@@ -12,6 +13,17 @@ void NameApplication(platform::Application& application)
     application.setWindowIcon(QIcon(QStringLiteral(":/kelvarin/app-icon.png")));
     // Lets the desktop match the windows to the installed desktop entry.
     application.setDesktopFileName(QStringLiteral(KELVARIN_APP_ID));
+}
+
+bool ChooseTables(platform::Application& application, const QStringList& arguments)
+{
+    try {
+        ChooseLocationTable(TableChoiceFromArguments(arguments));
+        return true;
+    } catch (const std::exception& error) {
+        application.ShowException(error);
+        return false;
+    }
 }
 
 std::unique_ptr<TForm2> ShowSplash(platform::Application& application)

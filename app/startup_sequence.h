@@ -24,6 +24,15 @@ struct MainWindows {
 // Gives the application its title and icon.
 void NameApplication(platform::Application& application);
 
+// The exit status of a run that ends because its table cannot be read.
+inline constexpr int kTableErrorStatus = 2;
+
+// Reads the table files that `arguments` (those after the program name)
+// choose, for the main window to use; without such arguments, the built-in
+// table. False, after the error box has shown the reason, when they cannot
+// be read: the program then ends without opening a window.
+bool ChooseTables(platform::Application& application, const QStringList& arguments);
+
 // Shows the splash window and paints it before any event loop runs.
 std::unique_ptr<TForm2> ShowSplash(platform::Application& application);
 

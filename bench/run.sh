@@ -3,8 +3,9 @@
 # (lookups on the shipped table, against table size, against libphonenumber's
 # geocoder, table load), then kelvarin-lookup --batch end to end over a
 # million numbers, then kelvarin-lookup reading a million-line --table file
-# (time and peak memory), then the Python module over the same numbers
-# against the phonenumbers library, then the desktop program's start-up in fresh
+# and a phone.dat of half a million entries (time and peak memory), then the
+# Python module over the same numbers against the phonenumbers library, then
+# the desktop program's start-up in fresh
 # processes on a virtual display. Prints the tables at the end; the full
 # output is kept in build/release/bench-results/.
 set -euo pipefail
@@ -18,6 +19,7 @@ results=$build/bench-results
 batch_numbers=1000000
 table_lines=1000000
 table_runs=5
+phone_dat_entries=500000
 startup_runs=10
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
@@ -53,6 +55,10 @@ echo "   ($rows rows a run)"
 echo "== --table: a $table_lines-line file read, checked, sorted and indexed, $table_runs runs"
 bench/table_load.py "$lookup" "$table_lines" "$table_runs" "$results" >"$results/table.txt"
 
+echo "== --table phone.dat: $phone_dat_entries entries read, converted and indexed, $table_runs runs"
+bench/phone_dat_load.py "$lookup" "$phone_dat_entries" "$table_runs" "$results" \
+  >"$results/phone-dat.txt"
+
 echo "== Python module: the same numbers, lookup_many and annotate against phonenumbers"
 PYTHONPATH=$build/python /usr/bin/python3 bench/python_bench.py "$numbers" 5 >"$results/python.txt"
 
@@ -80,6 +86,7 @@ print(f"  --lenient on numbers already in the search's form takes"
       f" {medians['lenient, the same numbers'] / medians['tsv']:.2f} times the strict run")
 PY
 cat "$results/table.txt"
+cat "$results/phone-dat.txt"
 cat "$results/python.txt"
 python3 - "$startup_json" <<'PY'
 import json, statistics, sys

@@ -65,4 +65,5 @@ def main():
               f"{growth / 1e6:.1f} MB more, {growth / size:.2f} times the file")
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -7,7 +7,6 @@
 #include "output_buffer.h"
 #include "program_table.h"
 #include "system_texts.h"
-#include "table_file.h"
 #include "written_number.h"
 
 #include <unistd.h>
@@ -43,9 +42,17 @@ private:
 
 LocationTable LoadTable(const cli::Options& options)
 {
-    if (options.tablePath)
-        return ReadLocationTableFile(*options.tablePath);
-    return LocationTable::FromImage(ShippedTableImage());
+    return ReadChosenTable(TableChoice{options.tablePath, options.addedTables});
+}
+
+ExitStatus PrintTable(const LocationTable& table)
+{
+    cli::OutputBuffer out(STDOUT_FILENO);
+    const LineWriter writer(cli::Encoding::Utf8, out);
+    for (int32_t i = 0; i < table.EntryCount(); ++i)
+        writer.Write(table.EntryTextUnchecked(i));
+    out.Flush();
+    return cli::kAllFound;
 }
 
 ExitStatus LookUpAll(const LocationTable& table, const cli::Options& options)
@@ -95,6 +102,8 @@ int main(int argc, char** argv)
             out.Flush();
             return cli::kAllFound;
         }
+        if (options.printTable)
+            return PrintTable(LoadTable(options));
         if (options.batch)
             return cli::RunBatch(LoadTable(options), options);
         if (options.numbers.empty())

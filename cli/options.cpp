@@ -5,13 +5,19 @@ namespace kelvarin::cli {
 const char* const kHelpText =
     "Usage: kelvarin-lookup [OPTION]... NUMBER...\n"
     "  or:  kelvarin-lookup --batch [FILE|-] [OPTION]...\n"
+    "  or:  kelvarin-lookup --print-table [--table FILE] [--add-table FILE]...\n"
     "\n"
     "Prints where each Chinese telephone NUMBER (area code with its 0 and the\n"
     "local number, 11 or 12 digits) is registered, as the desktop program's\n"
     "results log shows it.\n"
     "\n"
-    "  --table FILE       use FILE (UTF-8, one \"key,location\" line per entry)\n"
-    "                     instead of the built-in table\n"
+    "  --table FILE       use FILE instead of the built-in table: UTF-8 text, one\n"
+    "                     \"key,location\" line per entry, or a phone.dat file\n"
+    "  --add-table FILE   add the lines of FILE (text or phone.dat) to the table;\n"
+    "                     may be given more than once. Every line is kept: a key\n"
+    "                     in two tables answers with the locations of both\n"
+    "  --print-table      write the table as loaded (after --add-table, in list\n"
+    "                     order) as UTF-8 \"key,location\" lines, and exit\n"
     "  --no-auto-adjust   compare the first 6 digits only\n"
     "  --caption          after each number, print the precision reached\n"
     "  --lenient          read numbers as people write them: +86 or 0086, the\n"
@@ -73,6 +79,10 @@ void CheckCombination(const Options& options)
         throw UsageError("--format applies to --batch only");
     if (options.batch && options.numbers.size() > 1)
         throw UsageError("--batch reads one FILE (or - for standard input), not numbers");
+    if (options.printTable && (options.batch || !options.numbers.empty()))
+        throw UsageError("--print-table looks nothing up: give it no number and no --batch");
+    if (options.printTable && options.encoding == Encoding::Gbk)
+        throw UsageError("--print-table writes UTF-8, which --table and --add-table read");
     if (options.batch && options.showCaption)
         throw UsageError("--caption does not apply to --batch: every row has its level");
 }
@@ -93,6 +103,10 @@ Options ParseOptions(const std::vector<std::string>& arguments)
             options.showHelp = true;
         else if (argument == "--table")
             options.tablePath = value();
+        else if (argument == "--add-table")
+            options.addedTables.push_back(value());
+        else if (argument == "--print-table")
+            options.printTable = true;
         else if (argument == "--no-auto-adjust")
             options.autoAdjust = false;
         else if (argument == "--caption")

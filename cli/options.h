@@ -12,6 +12,8 @@ enum class RowFormat { Tsv, JsonLines };
 
 struct Options {
     std::optional<std::string> tablePath;
+    std::vector<std::string> addedTables;  // --add-table, in the order given
+    bool printTable = false;
     bool autoAdjust = true;
     bool showCaption = false;
     Encoding encoding = Encoding::Utf8;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the fuzzers with clang and runs each in turn for SECONDS (default
-# 600), or only the NAMEs given: table_file, search_differential,
+# 600), or only the NAMEs given: table_file, phone_dat, search_differential,
 # gbk_roundtrip, profile_text, written_number.
 #
 #   fuzz/run.sh [SECONDS] [NAME...]
@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-600}
 [ $# -gt 0 ] && shift
 names=("$@")
-[ ${#names[@]} -gt 0 ] || names=(table_file search_differential gbk_roundtrip profile_text written_number)
+[ ${#names[@]} -gt 0 ] || names=(table_file phone_dat search_differential gbk_roundtrip profile_text written_number)
 build=build/fuzz
 
 echo "== fuzz build"

@@ -1,9 +1,11 @@
 // The reader of --table files over arbitrary bytes. It must either keep every
 // non-blank line, character for character, or refuse the first bad line with
 // its line and column; reading from a file must agree with reading the text.
+// A file that begins like phone.dat is read as one instead.
 #include "fuzz_check.h"
 #include "gbk_text.h"
 #include "location_table.h"
+#include "phone_dat.h"
 #include "table_file.h"
 
 #include <stdlib.h>
@@ -174,12 +176,35 @@ void CheckEmptyFileRefused()
     }
 }
 
+// The file reader gives what the phone.dat reader gives: as many entries,
+// or the same refusal.
+void CheckPhoneDatFile(std::string_view bytes)
+{
+    std::string expected;
+    try {
+        expected = std::to_string(kelvarin::ReadPhoneDat(bytes, TablePath()).lines.Count());
+    } catch (const kelvarin::TableFileError& error) {
+        expected = error.what();
+    }
+    std::string read;
+    try {
+        read = std::to_string(kelvarin::ReadLocationTableFile(TablePath()).EntryCount());
+    } catch (const kelvarin::TableFileError& error) {
+        read = error.what();
+    }
+    Require(read == expected, "a file that begins like phone.dat is read as phone.dat");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     WriteTableFile(text);
+    if (kelvarin::BeginsLikePhoneDat(text.substr(0, kelvarin::kPhoneDatHeaderBytes))) {
+        CheckPhoneDatFile(text);
+        return 0;
+    }
     std::vector<std::string> gbkLines;
     try {
         gbkLines = kelvarin::ParseTableText(text, std::string(kSourceName));

@@ -1,5 +1,8 @@
 #include "program_table.h"
 
+#include "table_file.h"
+#include "table_merge.h"
+
 #include <memory>
 
 namespace kelvarin {
@@ -11,11 +14,36 @@ std::unique_ptr<LocationTable>& ProgramTableSlot()
     return table;
 }
 
+std::optional<LocationTable>& ChosenTableSlot()
+{
+    static std::optional<LocationTable> table;
+    return table;
+}
+
 }  // namespace
+
+LocationTable ReadChosenTable(const TableChoice& choice)
+{
+    std::vector<LocationTable> tables;
+    tables.push_back(choice.table ? ReadLocationTableFile(*choice.table)
+                                  : LocationTable::FromImage(ShippedTableImage()));
+    for (const std::string& path : choice.added)
+        tables.push_back(ReadLocationTableFile(path));
+    return MergedTables(tables);
+}
+
+void ChooseLocationTable(const TableChoice& choice)
+{
+    ChosenTableSlot().reset();
+    if (choice.table || !choice.added.empty())
+        ChosenTableSlot() = ReadChosenTable(choice);
+}
 
 void LoadLocationTable()
 {
-    ProgramTableSlot() = std::make_unique<LocationTable>(LocationTable::FromImage(ShippedTableImage()));
+    const std::optional<LocationTable>& chosen = ChosenTableSlot();
+    ProgramTableSlot() = std::make_unique<LocationTable>(
+        chosen ? *chosen : LocationTable::FromImage(ShippedTableImage()));
 }
 
 void ReleaseLocationTable()

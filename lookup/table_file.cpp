@@ -1,7 +1,10 @@
 #include "table_file.h"
 
+#include "phone_dat.h"
+
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -43,11 +46,42 @@ std::size_t RegularFileBytes(std::FILE* file)
     return static_cast<std::size_t>(status.st_size);
 }
 
-// Hands every line of `file` to `parser`; returns at the end of the file.
-void ParseLines(std::FILE* file, const std::string& path, TableTextParser& parser)
+// Reads into `bytes` until it holds `size` bytes or the file ends; true
+// when the file has ended.
+bool ReadInto(std::FILE* file, const std::string& path, std::string& bytes, std::size_t size)
+{
+    const std::size_t before = bytes.size();
+    bytes.resize(size);
+    const std::size_t count = std::fread(bytes.data() + before, 1, size - before, file);
+    bytes.resize(before + count);
+    // A read that fails part-way must not pass for the end of the table.
+    if (std::ferror(file))
+        RefuseFile(path, std::strerror(errno));
+    return std::feof(file) != 0;
+}
+
+// `bytes`, already read, and the rest of a phone.dat file: a regular file in
+// one read (one byte more than its size, to meet its end), others block by
+// block. Its offsets are 32 bits: a larger file is refused before it is read.
+std::string ReadWholePhoneDat(std::FILE* file, const std::string& path, std::string bytes)
+{
+    constexpr std::size_t kLargest = 0xFFFFFFFF;
+    for (std::size_t wanted = std::max(RegularFileBytes(file), bytes.size()) + 1;;) {
+        if (wanted > kLargest + 1 || bytes.size() > kLargest)
+            RefuseFile(path, "phone.dat file larger than 4 GiB");
+        if (ReadInto(file, path, bytes, wanted))
+            return bytes;
+        wanted = std::min(bytes.size() + kReadBufferBytes, kLargest + 1);
+    }
+}
+
+// Hands every line of `file`, after the bytes already read from it, to
+// `parser`; returns at the end of the file.
+void ParseLines(std::FILE* file, const std::string& path, std::string_view alreadyRead,
+                TableTextParser& parser)
 {
     std::vector<char> buffer(kReadBufferBytes);
-    std::size_t filled = 0;
+    std::size_t filled = alreadyRead.copy(buffer.data(), buffer.size());
     for (;;) {
         const std::size_t count =
             std::fread(buffer.data() + filled, 1, buffer.size() - filled, file);
@@ -73,15 +107,32 @@ void ParseLines(std::FILE* file, const std::string& path, TableTextParser& parse
     }
 }
 
-TableLines ReadLines(const std::string& path)
+LocationTable ReadTextTable(std::FILE* file, const std::string& path, std::string_view start)
 {
-    const File file = OpenFile(path);
     TableTextParser parser(path);
     // Code page 936 never takes more bytes than UTF-8, so the lines fit in
     // the file's size and are never copied as they grow.
-    parser.Reserve(RegularFileBytes(file.get()) + 1);
-    ParseLines(file.get(), path, parser);
-    return parser.TakeLines();
+    parser.Reserve(RegularFileBytes(file) + 1);
+    ParseLines(file, path, start, parser);
+    TableLines lines = parser.TakeLines();
+    // An empty file is a table that went wrong, not one that knows no
+    // number: answering "not found" for every number would hide that.
+    if (lines.Count() == 0)
+        throw TableFileError("table " + path + " holds no entries");
+    return LocationTable::FromLines(std::move(lines));
+}
+
+// A phone.dat file is read whole: its entries point back into it.
+LocationTable ReadPhoneDatTable(std::FILE* file, const std::string& path, std::string bytes)
+{
+    bytes = ReadWholePhoneDat(file, path, std::move(bytes));
+    PhoneDatLines read = ReadPhoneDat(bytes, path);
+    bytes = std::string();
+    // Segments in increasing order are list order already: every key has
+    // 7 digits, so the first differing digit decides.
+    if (read.inListOrder)
+        return LocationTable::FromOrderedLines(std::move(read.lines));
+    return LocationTable::FromLines(std::move(read.lines));
 }
 
 }  // namespace
@@ -89,12 +140,12 @@ TableLines ReadLines(const std::string& path)
 LocationTable ReadLocationTableFile(const std::string& path)
 {
     try {
-        TableLines lines = ReadLines(path);
-        // An empty file is a table that went wrong, not one that knows no
-        // number: answering "not found" for every number would hide that.
-        if (lines.Count() == 0)
-            throw TableFileError("table " + path + " holds no entries");
-        return LocationTable::FromLines(std::move(lines));
+        const File file = OpenFile(path);
+        std::string start;
+        ReadInto(file.get(), path, start, kPhoneDatHeaderBytes);
+        if (BeginsLikePhoneDat(start))
+            return ReadPhoneDatTable(file.get(), path, std::move(start));
+        return ReadTextTable(file.get(), path, start);
     } catch (const std::bad_alloc&) {
         RefuseFile(path, "not enough memory");
     } catch (const std::length_error& error) {

@@ -7,6 +7,7 @@
 #include "desktop.h"
 #include "jpeg_picture.h"
 #include "open.h"
+#include "phone_dat_file.h"
 #include "program_table.h"
 #include "scratch_mount.h"
 #include "start_page.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
@@ -182,6 +184,76 @@ TEST_F(Startup, UnwritableSettingsFileShowsTheWriteErrorAndKeepsWhatWasThere)
         ReleaseLocationTable();
         ASSERT_TRUE(QDir(SettingsPath()).removeRecursively() || QFile::remove(SettingsPath()));
     }
+}
+
+// Table files named on the desktop program's command line.
+class TableArguments : public FormTest {
+protected:
+    ~TableArguments() override { ChooseLocationTable({}); }
+
+    QString Write(const QString& name, const std::string& bytes)
+    {
+        const QString path = executableDirectory_.filePath(name);
+        WriteBytes(path, QByteArray::fromStdString(bytes));
+        return path;
+    }
+
+    static std::string SmallPhoneDat()
+    {
+        testing::PhoneDatFile file;
+        file.AddEntry(1895750, file.AddRecord("浙江|绍兴|312000|0575"), 3);
+        return file.Bytes();
+    }
+};
+
+TEST_F(TableArguments, ATableThatCannotBeReadIsShownInTheErrorBoxAndNothingIsLoaded)
+{
+    std::string cut = SmallPhoneDat();
+    cut.pop_back();
+    const QString broken = Write(QStringLiteral("broken.dat"), cut);
+    const QString missing = executableDirectory_.filePath(QStringLiteral("missing.txt"));
+    const struct {
+        QStringList arguments;
+        QString message;  // as kelvarin-lookup writes it after its name
+    } cases[] = {
+        {{QStringLiteral("--table"), broken},
+         QStringLiteral("cannot read table ") + broken +
+             QStringLiteral(": phone.dat index (byte 34): its 8 bytes are not a whole number of "
+                            "9-byte entries")},
+        {{QStringLiteral("--add-table"), missing},
+         QStringLiteral("cannot read table ") + missing +
+             QStringLiteral(": No such file or directory")},
+        {{QStringLiteral("--table"), Write(QStringLiteral("good.dat"), SmallPhoneDat()),
+          QStringLiteral("--add-table")},
+         QStringLiteral("--add-table needs a value")},
+    };
+    auto& application = *platform::Application::Instance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        desktop_.QueueMessageBoxAnswer(platform::kAnswerOk);
+        EXPECT_FALSE(ChooseTables(application, c.arguments));
+        ASSERT_FALSE(desktop_.MessageBoxes().empty());
+        const platform::MessageBoxRequest expected{c.message + QStringLiteral("."),
+                                                   QStringLiteral("Orvane - Kelvarin"),
+                                                   platform::MessageButtons::OkWithErrorIcon};
+        EXPECT_EQ(desktop_.MessageBoxes().back(), expected);
+        EXPECT_EQ(ProgramLocationTable(), nullptr);
+    }
+    EXPECT_EQ(kTableErrorStatus, 2);
+}
+
+TEST_F(TableArguments, AnAddedPhoneDatAnswersBesideTheBuiltInTable)
+{
+    const QString phoneDat = Write(QStringLiteral("phone.dat"), SmallPhoneDat());
+    ASSERT_TRUE(ChooseTables(*platform::Application::Instance(),
+                             {QStringLiteral("--no-sandbox"), QStringLiteral("--add-table"),
+                              phoneDat}));
+    CreateForm();
+    RunLookup(QStringLiteral("18957501234"));
+    EXPECT_TRUE(ResultsView()->toPlainText().contains(
+        QStringLiteral("浙江绍兴 中国电信\n浙江省绍兴市 中国电信")))
+        << ResultsView()->toPlainText().toStdString();
+    EXPECT_TRUE(desktop_.MessageBoxes().empty());
 }
 
 TEST(StartPage, AnAddressTheViewCannotReadIsRaisedAsThePlatformsError)

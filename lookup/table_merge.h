@@ -1,0 +1,16 @@
+#pragma once
+
+#include "location_table.h"
+
+#include <vector>
+
+// Tables put together, as --add-table does.
+namespace kelvarin {
+
+// One table of the lines of all `tables`, in list order, as one file holding
+// them all would read. Every line is kept, so a key found in two tables
+// answers with the locations of both. The tables are in list order already,
+// so they are merged rather than sorted again.
+LocationTable MergedTables(const std::vector<LocationTable>& tables);
+
+}  // namespace kelvarin
