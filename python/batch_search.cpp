@@ -17,12 +17,6 @@ std::string_view LenientNumber(std::string_view text, std::string& storage)
     return storage;
 }
 
-void AppendLines(const LocationTable& table, std::vector<std::string>& lines)
-{
-    for (int32_t index = 0; index < table.EntryCount(); ++index)
-        lines.emplace_back(table.EntryTextUnchecked(index));
-}
-
 }  // namespace
 
 BatchAnswers SearchBatch(const LocationTable& table, const std::vector<std::string_view>& numbers,
@@ -49,16 +43,6 @@ BatchAnswers SearchBatch(const LocationTable& table, const std::vector<std::stri
         answers.entryStarts.push_back(answers.entries.size());
     }
     return answers;
-}
-
-LocationTable AddTables(const LocationTable& first, const LocationTable& second)
-{
-    std::vector<std::string> lines;
-    lines.reserve(static_cast<std::size_t>(first.EntryCount()) +
-                  static_cast<std::size_t>(second.EntryCount()));
-    AppendLines(first, lines);
-    AppendLines(second, lines);
-    return LocationTable::FromLines(std::move(lines));
 }
 
 }  // namespace kelvarin::python

@@ -42,8 +42,4 @@ struct BatchAnswers {
 BatchAnswers SearchBatch(const LocationTable& table, const std::vector<std::string_view>& numbers,
                          bool autoAdjust, bool lenient);
 
-// The lines of both tables in one table, sorted into list order as a table
-// file holding them all would read.
-LocationTable AddTables(const LocationTable& first, const LocationTable& second);
-
 }  // namespace kelvarin::python

@@ -6,6 +6,7 @@
 #include "python_objects.h"
 #include "system_texts.h"
 #include "table_file.h"
+#include "table_merge.h"
 #include "written_number.h"
 
 #include <pybind11/pybind11.h>
@@ -91,10 +92,16 @@ void AddTableClass(py::module_& module)
             "load",
             [](const std::filesystem::path& path) { return ReadLocationTableFile(path.string()); },
             "path"_a, py::call_guard<py::gil_scoped_release>(),
-            "Reads a UTF-8 table file of \"key,location\" lines, as kelvarin-lookup --table does;\n"
-            "raises TableFileError naming the file, and the line and column of a bad line.")
+            "Reads a table file, UTF-8 \"key,location\" lines or phone.dat, as kelvarin-lookup\n"
+            "--table does; "
+            "raises TableFileError naming the file and what is wrong in it.")
         .def_static("builtin", &BuiltinTable, "The table built into the program.")
-        .def("add", &AddTables, "other"_a, py::call_guard<py::gil_scoped_release>(),
+        .def(
+            "add",
+            [](const LocationTable& table, const LocationTable& other) {
+                return MergedTables({table, other});
+            },
+            "other"_a, py::call_guard<py::gil_scoped_release>(),
              "A new table of this table's lines and the other's, in list order, as one\n"
              "table file holding both would read.")
         .def("lookup", &LookUp, "number"_a, py::kw_only(), "auto_adjust"_a = true,

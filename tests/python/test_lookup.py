@@ -1,6 +1,7 @@
 """kelvarin.lookup, lookup_many and Table: answers, refusals and tables."""
 
 import pickle
+import struct
 import subprocess
 
 import pytest
@@ -153,3 +154,27 @@ def test_adding_to_the_builtin_table(tmp_path):
     assert len(added) == len(builtin) + 1
     assert added.lookup("00000000000").locations == ["测试局"]
     assert added.lookup("01058800001") == builtin.lookup("01058800001")
+
+
+def phone_dat(records, entries):
+    """A phone.dat of `records` (province, city, postcode, area code) and
+    `entries` (segment, record number, card type)."""
+    body = b"".join("|".join(record).encode("utf-8") + b"\0" for record in records)
+    starts = [8]
+    for record in records[:-1]:
+        starts.append(starts[-1] + len("|".join(record).encode("utf-8")) + 1)
+    index = b"".join(struct.pack("<IIB", segment, starts[record], card)
+                     for segment, record, card in entries)
+    return b"2302" + struct.pack("<I", 8 + len(body)) + body + index
+
+
+def test_a_phone_dat_file_loads_and_adds_like_a_text_table(tmp_path, five_line_table):
+    path = tmp_path / "phone.dat"
+    path.write_bytes(phone_dat([("北京", "北京", "100000", "010"), ("浙江", "绍兴", "312000", "0575")],
+                               [(1300001, 0, 2), (1895750, 1, 3)]))
+    table = kelvarin.Table.load(path)
+    assert len(table) == 2
+    assert table.lookup("18957501234").locations == ["浙江绍兴 中国电信"]
+    added = kelvarin.Table.load(five_line_table).add(table)
+    assert added.lookup("13000011234").locations == ["北京 中国联通"]
+    assert added.lookup("01058800001").locations == ["北京师范大学", "北京师范大学"]
