@@ -4,6 +4,7 @@
 // A file that begins like phone.dat is read as one instead.
 #include "fuzz_check.h"
 #include "gbk_text.h"
+#include "list_collation.h"
 #include "location_table.h"
 #include "phone_dat.h"
 #include "table_file.h"
@@ -151,16 +152,19 @@ void CheckKeptLines(std::string_view text, const std::vector<std::string>& gbkLi
                 "a kept line reads back as written");
 }
 
-// The file reader sorts into list order: the same lines, in some order.
+// The file reader sorts into list order: its lines, in the order of their
+// sort keys, which the sort reaches by shorter ways where it can.
 void CheckFileTable(const kelvarin::LocationTable& table, std::vector<std::string> gbkLines)
 {
     Require(table.EntryCount() == static_cast<int32_t>(gbkLines.size()), "the file has every line");
     std::vector<std::string> entries;
     for (int32_t i = 0; i < table.EntryCount(); ++i)
         entries.emplace_back(table.EntryText(i));
-    std::sort(entries.begin(), entries.end());
-    std::sort(gbkLines.begin(), gbkLines.end());
-    Require(entries == gbkLines, "the file's entries are its lines");
+    const kelvarin::ListCollation collation;
+    std::sort(gbkLines.begin(), gbkLines.end(), [&](const std::string& a, const std::string& b) {
+        return collation.SortKey(a) < collation.SortKey(b);
+    });
+    Require(entries == gbkLines, "the file's entries are its lines in the order of sort keys");
 }
 
 // A file without entries is refused: a table that lost its lines must not

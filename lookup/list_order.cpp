@@ -1,5 +1,6 @@
 #include "list_order.h"
 
+#include "digit_key.h"
 #include "list_collation.h"
 
 #include <algorithm>
@@ -11,29 +12,32 @@
 namespace kelvarin {
 namespace {
 
-// Every line's collation key in one block, each after its line's number: a
-// string per key would cost more than the key itself, and a sort reaches a
-// key and its line through one position, where a table of key offsets would
-// cost a second look-up far away in memory.
+// The collation keys of some lines in one block, each after its line's
+// number: a string per key would cost more than the key itself, and a sort
+// reaches a key and its line through one position, where a table of key
+// offsets would cost a second look-up far away in memory.
 class KeyedLines final {
 public:
-    KeyedLines(const ListCollation& collation, const TableLines& lines)
+    KeyedLines(const ListCollation& collation, const TableLines& lines,
+               const std::vector<uint32_t>& chosen)
     {
+        std::size_t lineBytes = 0;
+        for (const uint32_t line : chosen)
+            lineBytes += lines[line].size();
         // A key takes about as many bytes as its line; room never used is
         // never touched, and room too small is only copied once more.
-        bytes_.reserve(lines.Bytes().size() * 2);
-        positions_.reserve(lines.Count());
-        for (std::size_t line = 0; line < lines.Count(); ++line) {
+        bytes_.reserve(lineBytes * 2 + chosen.size() * sizeof(uint32_t));
+        positions_.reserve(chosen.size());
+        for (const uint32_t line : chosen) {
             positions_.push_back(static_cast<uint32_t>(bytes_.size()));
-            const auto number = static_cast<uint32_t>(line);
-            bytes_.append(reinterpret_cast<const char*>(&number), sizeof number);
+            bytes_.append(reinterpret_cast<const char*>(&line), sizeof line);
             collation.AppendCollationKey(lines[line], bytes_);
             if (bytes_.size() > std::numeric_limits<uint32_t>::max())
                 throw std::length_error("sort keys larger than 4 GB");
         }
     }
 
-    // Where each line's number and key are, in line order.
+    // Where each line's number and key are, in the order of `chosen`.
     std::vector<uint32_t> TakePositions() { return std::move(positions_); }
 
     // The key at `position`, ending in its only zero byte.
@@ -58,11 +62,113 @@ private:
 // out when needed rather than keep for every line.
 bool LessWithEqualKeys(const ListCollation& collation, std::string_view a, std::string_view b)
 {
-    if (a == b)
-        return false;
     const uint32_t hyphensA = collation.HyphenCount(a);
     const uint32_t hyphensB = collation.HyphenCount(b);
     return hyphensA != hyphensB ? hyphensA < hyphensB : a < b;
+}
+
+// Puts the line numbers from `first` to `last` in list order by their
+// collation keys, the same lines in the order of their numbers.
+void SortByCollation(const ListCollation& collation, const TableLines& lines,
+                     std::vector<uint32_t>::iterator first, std::vector<uint32_t>::iterator last)
+{
+    KeyedLines keyed(collation, lines, std::vector<uint32_t>(first, last));
+    std::vector<uint32_t> order = keyed.TakePositions();
+    const auto less = [&](uint32_t a, uint32_t b) {
+        const int byKey = std::strcmp(keyed.KeyAt(a), keyed.KeyAt(b));
+        if (byKey != 0)
+            return byKey < 0;
+        const uint32_t lineA = keyed.LineAt(a);
+        const uint32_t lineB = keyed.LineAt(b);
+        // The same line twice keeps the order of the file.
+        if (lines[lineA] == lines[lineB])
+            return lineA < lineB;
+        return LessWithEqualKeys(collation, lines[lineA], lines[lineB]);
+    };
+    // Tables are mostly kept in list order, as the shipped one is; checking
+    // costs one comparison a line, sorting some twenty.
+    if (!std::is_sorted(order.begin(), order.end(), less))
+        std::sort(order.begin(), order.end(), less);
+    std::transform(order.begin(), order.end(), first,
+                   [&](uint32_t position) { return keyed.LineAt(position); });
+}
+
+struct PackedLine {
+    uint64_t key;
+    uint32_t line;
+
+    bool operator<(const PackedLine& other) const
+    {
+        return key != other.key ? key < other.key : line < other.line;
+    }
+};
+
+// The lines with packed digit keys in list order, sorted by those keys and,
+// where keys are equal, by the collator; the other lines' numbers go to
+// `others`, in line order.
+std::vector<uint32_t> DigitKeyOrder(const ListCollation& collation, const TableLines& lines,
+                                    std::vector<uint32_t>& others)
+{
+    std::vector<PackedLine> packed;
+    packed.reserve(lines.Count());
+    for (uint32_t line = 0; line < lines.Count(); ++line) {
+        if (const std::optional<uint64_t> key = PackedDigitKey(lines[line]))
+            packed.push_back({*key, line});
+        else
+            others.push_back(line);
+    }
+    if (!std::is_sorted(packed.begin(), packed.end()))
+        std::sort(packed.begin(), packed.end());
+    std::vector<uint32_t> order(packed.size());
+    for (std::size_t i = 0; i < packed.size(); ++i)
+        order[i] = packed[i].line;
+    for (auto start = packed.begin(); start != packed.end();) {
+        const auto end = std::find_if(start, packed.end(),
+                                      [&](const PackedLine& p) { return p.key != start->key; });
+        if (end - start > 1)
+            SortByCollation(collation, lines, order.begin() + (start - packed.begin()),
+                            order.begin() + (end - packed.begin()));
+        start = end;
+    }
+    return order;
+}
+
+// `ordered` (lines with packed digit keys) and `others`, each in list order,
+// as one list. Each of the others is placed by comparing sort keys, searching
+// from where the one before went in steps that double, so that few lines
+// among many take few sort keys, and many never take more than a few each.
+std::vector<uint32_t> Merged(const ListCollation& collation, const TableLines& lines,
+                             const std::vector<uint32_t>& ordered,
+                             const std::vector<uint32_t>& others)
+{
+    std::vector<uint32_t> merged;
+    merged.reserve(ordered.size() + others.size());
+    auto next = ordered.begin();
+    for (const uint32_t other : others) {
+        const std::string key = collation.SortKey(lines[other]);
+        const auto before = [&](uint32_t line) { return collation.SortKey(lines[line]) < key; };
+        auto low = next;
+        std::ptrdiff_t step = 1;
+        while (ordered.end() - low > step && before(low[step - 1])) {
+            low += step;
+            step *= 2;
+        }
+        const auto place = std::partition_point(low, low + std::min(step, ordered.end() - low),
+                                                before);
+        merged.insert(merged.end(), next, place);
+        merged.push_back(other);
+        next = place;
+    }
+    merged.insert(merged.end(), next, ordered.end());
+    return merged;
+}
+
+bool IsIdentity(const std::vector<uint32_t>& order)
+{
+    for (std::size_t i = 0; i < order.size(); ++i)
+        if (order[i] != i)
+            return false;
+    return true;
 }
 
 }  // namespace
@@ -70,35 +176,29 @@ bool LessWithEqualKeys(const ListCollation& collation, std::string_view a, std::
 std::vector<uint32_t> ListOrder(const TableLines& lines)
 {
     const ListCollation collation;
-    KeyedLines keyed(collation, lines);
-    std::vector<uint32_t> order = keyed.TakePositions();
-    const auto less = [&](uint32_t a, uint32_t b) {
-        const int byKey = std::strcmp(keyed.KeyAt(a), keyed.KeyAt(b));
-        if (byKey != 0)
-            return byKey < 0;
-        return LessWithEqualKeys(collation, lines[keyed.LineAt(a)], lines[keyed.LineAt(b)]);
-    };
-    // Tables are mostly kept in list order, as the shipped one is; checking
-    // costs one comparison a line, sorting some twenty. Lines that compare
-    // equal are equal byte for byte, so the sort need not be stable.
-    if (!std::is_sorted(order.begin(), order.end(), less))
-        std::sort(order.begin(), order.end(), less);
-    for (uint32_t& position : order)
-        position = keyed.LineAt(position);
-    return order;
+    std::vector<uint32_t> others;
+    std::vector<uint32_t> ordered = DigitKeyOrder(collation, lines, others);
+    if (others.empty())
+        return ordered;
+    SortByCollation(collation, lines, others.begin(), others.end());
+    return Merged(collation, lines, ordered, others);
 }
 
 TableLines SortedInListOrder(TableLines lines)
 {
-    return lines.Reordered(ListOrder(lines));
+    const std::vector<uint32_t> order = ListOrder(lines);
+    if (IsIdentity(order))
+        return lines;
+    return lines.Reordered(order);
 }
 
 void SortInListOrder(std::vector<std::string>& gbkLines)
 {
     const TableLines lines(gbkLines);
+    std::vector<uint32_t> order = ListOrder(lines);
     std::vector<std::string> sorted;
     sorted.reserve(gbkLines.size());
-    for (const uint32_t index : ListOrder(lines))
+    for (const uint32_t index : order)
         sorted.push_back(std::move(gbkLines[index]));
     gbkLines = std::move(sorted);
 }

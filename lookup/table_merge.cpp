@@ -1,6 +1,6 @@
 #include "table_merge.h"
 
-#include "ascii_digits.h"
+#include "digit_key.h"
 #include "list_collation.h"
 
 #include <string>
@@ -8,15 +8,6 @@
 
 namespace kelvarin {
 namespace {
-
-// The length of the line's key when it is ASCII digits, else 0.
-std::size_t DigitKeyLength(std::string_view line)
-{
-    std::size_t length = 0;
-    while (length < line.size() && IsAsciiDigit(line[length]))
-        ++length;
-    return length < line.size() && line[length] == ',' ? length : 0;
-}
 
 // The next line of one table in a merge, with its sort key once it is needed.
 class Head final {
@@ -44,11 +35,8 @@ private:
     std::string sortKey_;
 };
 
-// Whether b's line comes before a's. Keys of digits alone, the table's usual
-// keys, are ordered by their bytes and the comma after them: the collator
-// puts punctuation before digits and digits in their order, so the first
-// byte where such keys differ decides, and it has no work to do. Lines
-// with equal keys, or other keys, take their collation keys.
+// Whether b's line comes before a's: by digit keys where both lines have
+// them and they differ (see digit_key.h), else by collation keys.
 bool GoesFirst(Head& b, Head& a, const ListCollation& collation)
 {
     const std::string_view lineA = a.Line();
@@ -56,7 +44,7 @@ bool GoesFirst(Head& b, Head& a, const ListCollation& collation)
     const std::size_t keyA = DigitKeyLength(lineA);
     const std::size_t keyB = DigitKeyLength(lineB);
     if (keyA != 0 && keyB != 0) {
-        const int byKey = lineB.substr(0, keyB + 1).compare(lineA.substr(0, keyA + 1));
+        const int byKey = CompareDigitKeys(lineB, keyB, lineA, keyA);
         if (byKey != 0)
             return byKey < 0;
     }
