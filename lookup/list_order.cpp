@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <numeric>
 #include <stdexcept>
 #include <string_view>
 
@@ -18,17 +19,20 @@ namespace {
 // offsets would cost a second look-up far away in memory.
 class KeyedLines final {
 public:
-    KeyedLines(const ListCollation& collation, const TableLines& lines,
-               const std::vector<uint32_t>& chosen)
+    using Lines = std::vector<uint32_t>::const_iterator;
+
+    // Keys of the lines numbered from `first` to `last`.
+    KeyedLines(const ListCollation& collation, const TableLines& lines, Lines first, Lines last)
     {
         std::size_t lineBytes = 0;
-        for (const uint32_t line : chosen)
-            lineBytes += lines[line].size();
+        for (auto line = first; line != last; ++line)
+            lineBytes += lines[*line].size();
         // A key takes about as many bytes as its line; room never used is
         // never touched, and room too small is only copied once more.
-        bytes_.reserve(lineBytes * 2 + chosen.size() * sizeof(uint32_t));
-        positions_.reserve(chosen.size());
-        for (const uint32_t line : chosen) {
+        bytes_.reserve(lineBytes * 2 + static_cast<std::size_t>(last - first) * sizeof(uint32_t));
+        positions_.reserve(static_cast<std::size_t>(last - first));
+        for (; first != last; ++first) {
+            const uint32_t line = *first;
             positions_.push_back(static_cast<uint32_t>(bytes_.size()));
             bytes_.append(reinterpret_cast<const char*>(&line), sizeof line);
             collation.AppendCollationKey(lines[line], bytes_);
@@ -37,7 +41,7 @@ public:
         }
     }
 
-    // Where each line's number and key are, in the order of `chosen`.
+    // Where each line's number and key are, in the order they were given.
     std::vector<uint32_t> TakePositions() { return std::move(positions_); }
 
     // The key at `position`, ending in its only zero byte.
@@ -72,7 +76,7 @@ bool LessWithEqualKeys(const ListCollation& collation, std::string_view a, std::
 void SortByCollation(const ListCollation& collation, const TableLines& lines,
                      std::vector<uint32_t>::iterator first, std::vector<uint32_t>::iterator last)
 {
-    KeyedLines keyed(collation, lines, std::vector<uint32_t>(first, last));
+    KeyedLines keyed(collation, lines, first, last);
     std::vector<uint32_t> order = keyed.TakePositions();
     const auto less = [&](uint32_t a, uint32_t b) {
         const int byKey = std::strcmp(keyed.KeyAt(a), keyed.KeyAt(b));
@@ -103,11 +107,9 @@ struct PackedLine {
     }
 };
 
-// The lines with packed digit keys in list order, sorted by those keys and,
-// where keys are equal, by the collator; the other lines' numbers go to
-// `others`, in line order.
-std::vector<uint32_t> DigitKeyOrder(const ListCollation& collation, const TableLines& lines,
-                                    std::vector<uint32_t>& others)
+// The lines with packed digit keys, with their keys, in line order; the
+// other lines' numbers go to `others`.
+std::vector<PackedLine> PackedLines(const TableLines& lines, std::vector<uint32_t>& others)
 {
     std::vector<PackedLine> packed;
     packed.reserve(lines.Count());
@@ -117,6 +119,14 @@ std::vector<uint32_t> DigitKeyOrder(const ListCollation& collation, const TableL
         else
             others.push_back(line);
     }
+    return packed;
+}
+
+// The lines of `packed` in list order: by their packed keys and, where keys
+// are equal, by the collator.
+std::vector<uint32_t> DigitKeyOrder(const ListCollation& collation, const TableLines& lines,
+                                    std::vector<PackedLine> packed)
+{
     if (!std::is_sorted(packed.begin(), packed.end()))
         std::sort(packed.begin(), packed.end());
     std::vector<uint32_t> order(packed.size());
@@ -135,8 +145,8 @@ std::vector<uint32_t> DigitKeyOrder(const ListCollation& collation, const TableL
 
 // `ordered` (lines with packed digit keys) and `others`, each in list order,
 // as one list. Each of the others is placed by comparing sort keys, searching
-// from where the one before went in steps that double, so that few lines
-// among many take few sort keys, and many never take more than a few each.
+// from where the one before went in steps that double, so that a line
+// placed near the one before takes few sort keys.
 std::vector<uint32_t> Merged(const ListCollation& collation, const TableLines& lines,
                              const std::vector<uint32_t>& ordered,
                              const std::vector<uint32_t>& others)
@@ -177,7 +187,19 @@ std::vector<uint32_t> ListOrder(const TableLines& lines)
 {
     const ListCollation collation;
     std::vector<uint32_t> others;
-    std::vector<uint32_t> ordered = DigitKeyOrder(collation, lines, others);
+    std::vector<PackedLine> packed = PackedLines(lines, others);
+    // Placing each other line takes a few sort keys of the rest: past one
+    // line in kMostOthers, a collation key for every line costs less.
+    constexpr std::size_t kMostOthers = 16;
+    if (others.size() > packed.size() / kMostOthers) {
+        packed = std::vector<PackedLine>();
+        others = std::vector<uint32_t>();
+        std::vector<uint32_t> order(lines.Count());
+        std::iota(order.begin(), order.end(), 0);
+        SortByCollation(collation, lines, order.begin(), order.end());
+        return order;
+    }
+    std::vector<uint32_t> ordered = DigitKeyOrder(collation, lines, std::move(packed));
     if (others.empty())
         return ordered;
     SortByCollation(collation, lines, others.begin(), others.end());

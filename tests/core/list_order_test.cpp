@@ -113,6 +113,7 @@ TEST(ListOrder, IsTheOrderOfSortKeysForRandomTables)
         {"digit keys only", 1.0, 3000},
         {"one other key among digit keys", 0.999, 1500},
         {"a few other keys", 0.97, 3000},
+        {"other keys close to where collation keys for all lines take over", 0.95, 3000},
         {"half other keys", 0.5, 2000},
         {"no digit keys", 0.0, 1000},
         {"two lines", 0.5, 2},
