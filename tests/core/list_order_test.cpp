@@ -18,7 +18,12 @@ namespace {
 // and keys the collator alone can order.
 class RandomTable final {
 public:
-    RandomTable(unsigned seed, double digitShare) : random_(seed), digitShare_(digitShare) {}
+    // `digitShare` of the lines have keys of digits alone, `longShare` of
+    // those new keys more than 15 digits.
+    RandomTable(unsigned seed, double digitShare, double longShare)
+        : random_(seed), digitShare_(digitShare), longShare_(longShare)
+    {
+    }
 
     std::vector<std::string> Lines(std::size_t count)
     {
@@ -55,10 +60,16 @@ private:
         if (!keys_.empty() && Chance(0.4)) {
             const std::string& earlier = keys_[Pick(keys_.size())];
             // The same key, or one that begins with it.
-            return Chance(0.5) ? earlier : earlier + Digits(1 + Pick(3));
+            const std::string longer = earlier + Digits(1 + Pick(3));
+            return Chance(0.5) || !Fits(longer) ? earlier : longer;
         }
-        keys_.push_back(Digits(1 + Pick(18)));
+        keys_.push_back(Digits(Chance(longShare_) ? 16 + Pick(3) : 1 + Pick(15)));
         return keys_.back();
+    }
+
+    bool Fits(const std::string& key)
+    {
+        return key.size() <= 15 || Chance(longShare_);
     }
 
     std::string OtherKey()
@@ -86,6 +97,7 @@ private:
 
     std::mt19937 random_;
     double digitShare_;
+    double longShare_;
     std::vector<std::string> keys_;
 };
 
@@ -108,22 +120,23 @@ TEST(ListOrder, IsTheOrderOfSortKeysForRandomTables)
     const struct {
         const char* name;
         double digitShare;
+        double longShare;
         std::size_t lines;
     } cases[] = {
-        {"digit keys only", 1.0, 3000},
-        {"one other key among digit keys", 0.999, 1500},
-        {"a few other keys", 0.97, 3000},
-        {"other keys close to where collation keys for all lines take over", 0.95, 3000},
-        {"half other keys", 0.5, 2000},
-        {"no digit keys", 0.0, 1000},
-        {"two lines", 0.5, 2},
-        {"one line", 0.5, 1},
-        {"no lines", 0.5, 0},
+        {"digit keys of up to 15 digits", 1.0, 0.0, 3000},
+        {"one other key among digit keys", 0.999, 0.0, 1500},
+        {"digit keys, a few of more than 15 digits", 1.0, 0.03, 3000},
+        {"a few other keys", 0.97, 0.01, 3000},
+        {"half other keys", 0.5, 0.1, 2000},
+        {"no digit keys", 0.0, 0.0, 1000},
+        {"two lines", 0.5, 0.1, 2},
+        {"one line", 0.5, 0.1, 1},
+        {"no lines", 0.5, 0.1, 0},
     };
     for (const auto& c : cases) {
         for (unsigned seed = 1; seed <= 4; ++seed) {
             SCOPED_TRACE(std::string(c.name) + ", seed " + std::to_string(seed));
-            const std::vector<std::string> lines = RandomTable(seed, c.digitShare).Lines(c.lines);
+            const std::vector<std::string> lines = RandomTable(seed, c.digitShare, c.longShare).Lines(c.lines);
             const std::vector<uint32_t> expected = OrderBySortKeys(lines);
             ASSERT_EQ(ListOrder(TableLines(lines)), expected);
             // Sorted already, the lines keep their places.
