@@ -1,9 +1,10 @@
 #include "number_search.h"
 
 #include "ascii_digits.h"
-#include "gbk_text.h"
 #include "system_texts.h"
 
+#include <algorithm>
+#include <array>
 #include <stdexcept>
 
 namespace kelvarin {
@@ -41,11 +42,54 @@ std::string_view LevelPrefix(std::string_view number, int level)
     return number.substr(0, static_cast<std::size_t>(level));
 }
 
+// A line of fixed text around a number, put together on the stack: a bulk
+// run searches millions of numbers, and a heap allocation for each of their
+// lines would cost about as much as the search.
+class NumberLine final {
+public:
+    NumberLine(std::string_view before, std::string_view number, std::string_view after = {})
+        : size_(before.size() + number.size() + after.size())
+    {
+        // The fixed texts are a few characters and the number at most 12 digits.
+        if (size_ > text_.size())
+            throw std::length_error("a result line outgrew its buffer");
+        char* const end = std::copy(before.begin(), before.end(), text_.data());
+        std::copy(after.begin(), after.end(), std::copy(number.begin(), number.end(), end));
+    }
+
+    std::string_view Text() const { return {text_.data(), size_}; }
+
+private:
+    std::size_t size_;
+    std::array<char, 64> text_;
+};
+
 void AppendHeading(std::string_view number, const LookupOutput& output)
 {
     output.appendLine("");
-    output.appendLine(HeadingLine(number));
+    output.appendLine(NumberLine(HeadingBeforeNumber(), number).Text());
     output.appendLine("");
+}
+
+void AppendNotFound(std::string_view number, const LookupOutput& output)
+{
+    output.appendLine(NumberLine(NotFoundBeforeNumber(), number, NotFoundAfterNumber()).Text());
+}
+
+// The shown locations of the entries at the index positions `range`, in
+// table order: read from the index's shown texts, which are in cache, unless
+// the entries must be sorted first.
+void AppendLocations(const LocationTable& table, IndexRange range, const LookupOutput& output)
+{
+    const PrefixIndex& index = table.Index();
+    if (index.Image().shown != nullptr && index.InTableOrder(range)) {
+        for (uint32_t position = range.begin; position < range.end; ++position)
+            output.appendLine(index.ShownText(position));
+        return;
+    }
+    std::vector<uint32_t> scratch;
+    for (const uint32_t entry : index.EntriesInTableOrder(range, scratch))
+        output.appendLine(ShownLocation(table.EntryTextUnchecked(static_cast<int32_t>(entry))));
 }
 
 }  // namespace
@@ -58,17 +102,6 @@ bool IsDigitString(std::string_view text, std::size_t length)
 bool IsValidNumber(std::string_view number)
 {
     return (number.size() == 11 || number.size() == 12) && AreAllAsciiDigits(number);
-}
-
-std::string_view ShownLocation(std::string_view entryText)
-{
-    const std::size_t comma = entryText.find(',');
-    const std::string_view location =
-        comma == std::string_view::npos ? entryText : entryText.substr(comma + 1);
-    // Shorter than the limit, nothing is cut; at the limit a lone lead byte at the end is.
-    if (location.size() < kMaxLocationBytes)
-        return location;
-    return location.substr(0, GbkCutLength(location, kMaxLocationBytes));
 }
 
 BestMatch FindBestMatch(const LocationTable& table, std::string_view number, bool autoAdjust,
@@ -89,16 +122,20 @@ BestMatch FindBestMatch(const LocationTable& table, std::string_view number, boo
 LookupResult SearchLocations(const LocationTable& table, std::string_view number, bool autoAdjust,
                              const LookupOutput& output)
 {
-    std::vector<uint32_t> scratch;
-    const BestMatch match = FindBestMatch(table, number, autoAdjust, scratch);
+    CheckNumber(number);
+    const int startLevel = StartLevel(number, autoAdjust);
+    const LongestMatch match = table.Index().FindLongestPrefix(LevelPrefix(number, startLevel));
+    const bool found = match.length > 0;
+    const int finalLevel = found ? match.length : kLowestPrecisionLevel;
     AppendHeading(number, output);
-    for (int level = match.startLevel; level >= match.level; --level)
-        output.showCaption(PrecisionCaption(level));
-    for (const uint32_t entry : match.entries)
-        output.appendLine(ShownLocation(table.EntryTextUnchecked(static_cast<int32_t>(entry))));
-    if (!match.Found())
-        output.appendLine(NotFoundLine(number));
-    return {match.level, match.Found()};
+    const auto& captions = PrecisionCaptions();
+    for (int level = startLevel; level >= finalLevel; --level)
+        output.showCaption(captions[static_cast<std::size_t>(level - kLowestPrecisionLevel)]);
+    if (found)
+        AppendLocations(table, match.range, output);
+    else
+        AppendNotFound(number, output);
+    return {finalLevel, found};
 }
 
 LookupResult SearchLocationsLinear(const LocationTable& table, std::string_view number,
