@@ -13,9 +13,13 @@ namespace kelvarin::cli {
 // returns around it.
 std::string_view TrimNumberLine(std::string_view line);
 
-// Looks up every number of the input that `options` names and writes the
-// rows to standard output. Throws std::system_error when the input cannot
-// be read or the output written.
+// The jobs of a bulk lookup when --jobs is not given: the processors this
+// process may run on.
+int DefaultJobs();
+
+// Looks up every number of the input that `options` names, on `options.jobs`
+// threads, and writes the rows to standard output in input order. Throws
+// std::system_error when the input cannot be read or the output written.
 ExitStatus RunBatch(const LocationTable& table, const Options& options);
 
 }  // namespace kelvarin::cli

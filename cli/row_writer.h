@@ -2,7 +2,6 @@
 
 #include "location_row_ends.h"
 #include "options.h"
-#include "output_buffer.h"
 
 #include <cstdint>
 #include <string>
@@ -16,7 +15,8 @@ namespace kelvarin::cli {
 
 class RowWriter final {
 public:
-    RowWriter(const LocationTable& table, Encoding encoding, RowFormat format, OutputBuffer& out,
+    // Appends the rows to `out`.
+    RowWriter(const LocationTable& table, Encoding encoding, RowFormat format, std::string& out,
               bool lookedUpColumn = false);
 
     // One row for a location found at `level` when `number` was looked up.
@@ -36,9 +36,8 @@ private:
     LocationRowEnds rowEnds_;
     Encoding encoding_;
     RowFormat format_;
-    OutputBuffer& out_;
+    std::string& out_;
     bool lookedUpColumn_;
-    std::string scratch_;
 };
 
 }  // namespace kelvarin::cli
