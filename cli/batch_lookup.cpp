@@ -10,7 +10,6 @@
 #include "written_number.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -182,21 +181,13 @@ private:
     ExitStatus status_ = kAllFound;
 };
 
-// Whether a read of `fd` would return at once: data or the end is there.
-bool InputReady(int fd)
-{
-    pollfd request{fd, POLLIN, 0};
-    return ::poll(&request, 1, 0) > 0;
-}
-
-// Reads the numbers into chunks and hands them over; the chunk being filled
-// goes before each read, and when that read may wait, the rows of every
-// number so far are written first, so that a person typing numbers, or a
-// pipe fed one at a time, sees each answer.
+// Reads the numbers into chunks and hands them over. The chunk being filled
+// goes before each read, which may wait, so that a person typing numbers, or
+// a pipe fed one at a time, sees each answer.
 class ChunkReader final {
 public:
     ChunkReader(int fd, OrderedChunks& chunks)
-        : fd_(fd), chunks_(chunks), reader_(fd, [this] { BeforeRead(); })
+        : chunks_(chunks), reader_(fd, [this] { HandOver(); })
     {
     }
 
@@ -229,14 +220,6 @@ private:
             chunks_.Submit(std::exchange(chunk_, NumberChunk()));
     }
 
-    void BeforeRead()
-    {
-        HandOver();
-        if (!InputReady(fd_))
-            chunks_.Drain();
-    }
-
-    int fd_;
     OrderedChunks& chunks_;
     LineReader reader_;
     NumberChunk chunk_;

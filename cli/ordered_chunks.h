@@ -60,10 +60,8 @@ public:
     // Rethrows what made a worker fail.
     void Submit(NumberChunk chunk);
 
-    // Returns when the output of every chunk handed over is written.
-    void Drain();
-
-    // Drains, stops the threads and rethrows what made a worker fail.
+    // Returns when the output of every chunk handed over is written, stops
+    // the threads and rethrows what made a worker fail.
     void Finish();
 
     // The workers, to ask what they found once finished.
@@ -75,6 +73,7 @@ private:
     // Thrown in a worker waiting for its turn when another worker failed.
     struct Stopped {};
 
+    void Drain();
     void Run(ChunkWorker& worker);
     void WaitForTurn(uint64_t sequence);
     void EndTurn(uint64_t sequence);
