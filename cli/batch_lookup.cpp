@@ -3,10 +3,12 @@
 #include "chunk_rows.h"
 #include "field_text.h"
 #include "line_reader.h"
+#include "location_row_ends.h"
 #include "number_search.h"
 #include "ordered_chunks.h"
 #include "progress_bar.h"
 #include "row_writer.h"
+#include "shown_row_ends.h"
 #include "written_number.h"
 
 #include <fcntl.h>
@@ -95,11 +97,13 @@ std::unique_ptr<ProgressBar> ProgressFor(const NumberInput& input)
 // a chunk whose numbers find many entries each holds no more than that.
 class BatchLookup final : public ChunkWorker {
 public:
-    BatchLookup(const LocationTable& table, const Options& options)
+    BatchLookup(const LocationTable& table, const Options& options, const ShownRowEnds& shown)
         : table_(table),
           autoAdjust_(options.autoAdjust),
           lenient_(options.lenient),
-          rows_(table, options.encoding, options.format.value_or(RowFormat::Tsv), out_.Rows(),
+          shown_(shown),
+          entryRowEnds_(table, options.encoding, options.format.value_or(RowFormat::Tsv)),
+          rows_(options.encoding, options.format.value_or(RowFormat::Tsv), out_.Rows(),
                 options.lenient)
     {
     }
@@ -168,13 +172,21 @@ private:
             status_ = Worse(status_, kSomeNotFound);
             return;
         }
+        if (shown_.Cover(match.positions)) {
+            for (uint32_t position = match.positions.begin; position < match.positions.end;
+                 ++position)
+                rows_.WriteFound(input, number, match.level, shown_.At(position));
+            return;
+        }
         for (const uint32_t entry : match.entries)
-            rows_.WriteFound(input, number, match.level, entry);
+            rows_.WriteFound(input, number, match.level, entryRowEnds_.Of(entry));
     }
 
     const LocationTable& table_;
     bool autoAdjust_;
     bool lenient_;
+    const ShownRowEnds& shown_;
+    LocationRowEnds entryRowEnds_;
     ChunkRows out_;
     RowWriter rows_;
     std::vector<uint32_t> scratch_;
@@ -251,8 +263,10 @@ ExitStatus RunBatch(const LocationTable& table, const Options& options)
 {
     const NumberInput input(options);
     const std::unique_ptr<ProgressBar> progress = ProgressFor(input);
+    const ShownRowEnds shown(table.Index(), options.encoding,
+                             options.format.value_or(RowFormat::Tsv));
     OrderedChunks chunks(options.jobs.value_or(DefaultJobs()),
-                         [&] { return std::make_unique<BatchLookup>(table, options); });
+                         [&] { return std::make_unique<BatchLookup>(table, options, shown); });
     const uint64_t numbers = ChunkReader(input.Fd(), chunks).ReadAll(progress.get());
     chunks.Finish();
     if (progress)

@@ -17,10 +17,8 @@ std::string_view LevelText(int level)
 
 }  // namespace
 
-RowWriter::RowWriter(const LocationTable& table, Encoding encoding, RowFormat format,
-                     std::string& out, bool lookedUpColumn)
-    : rowEnds_(table, encoding, format),
-      encoding_(encoding),
+RowWriter::RowWriter(Encoding encoding, RowFormat format, std::string& out, bool lookedUpColumn)
+    : encoding_(encoding),
       format_(format),
       out_(out),
       lookedUpColumn_(lookedUpColumn)
@@ -28,10 +26,10 @@ RowWriter::RowWriter(const LocationTable& table, Encoding encoding, RowFormat fo
 }
 
 void RowWriter::WriteFound(std::string_view input, std::string_view number, int level,
-                           uint32_t entry)
+                           std::string_view rowEnd)
 {
     WriteStart(input, LevelText(level));
-    WriteEnd(rowEnds_.Of(entry), number);
+    WriteEnd(rowEnd, number);
 }
 
 void RowWriter::WriteNotFound(std::string_view input, std::string_view number)
