@@ -116,6 +116,7 @@ BestMatch FindBestMatch(const LocationTable& table, std::string_view number, boo
         return match;
     match.level = longest.length;
     match.entries = index.EntriesInTableOrder(longest.range, scratch);
+    match.positions = longest.range;
     return match;
 }
 

@@ -38,6 +38,7 @@ struct BestMatch {
     int startLevel = kLowestPrecisionLevel;  // the first level tried
     int level = kLowestPrecisionLevel;       // the level that matched, else the last one tried
     EntrySpan entries;                       // in table order; empty when nothing matched
+    IndexRange positions;                    // the index positions of those entries
 
     bool Found() const { return entries.size > 0; }
 };

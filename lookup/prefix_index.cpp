@@ -182,6 +182,7 @@ struct PrefixIndex::Storage {
     std::vector<uint64_t> keys;
     std::vector<uint32_t> entries;
     std::vector<uint32_t> directory;
+    int directoryDigits = 0;
     std::vector<uint32_t> shown;
     std::string shownTexts;
 };
@@ -222,7 +223,7 @@ PrefixIndex::PrefixIndex(std::shared_ptr<const Storage> storage)
       image_{storage_->keys.data(), storage_->entries.data(),
              static_cast<int32_t>(storage_->keys.size()),
              storage_->directory.empty() ? nullptr : storage_->directory.data(),
-             DirectoryDigitsFor(static_cast<int64_t>(storage_->keys.size())),
+             storage_->directoryDigits,
              storage_->shown.empty() ? nullptr : storage_->shown.data(),
              storage_->shownTexts.data(),
              static_cast<uint32_t>(storage_->shownTexts.size())}
@@ -230,6 +231,20 @@ PrefixIndex::PrefixIndex(std::shared_ptr<const Storage> storage)
 }
 
 PrefixIndex PrefixIndex::Build(const TableImage& table)
+{
+    auto storage = SortedKeys(table);
+    const int digits = DirectoryDigitsFor(static_cast<int64_t>(storage->keys.size()));
+    return Completed(table, std::move(storage), digits);
+}
+
+PrefixIndex PrefixIndex::Build(const TableImage& table, int directoryDigits)
+{
+    if (directoryDigits < 0 || directoryDigits > kLongestDirectoryDigits)
+        throw std::invalid_argument("a directory has 0 to 6 digits");
+    return Completed(table, SortedKeys(table), directoryDigits);
+}
+
+std::shared_ptr<PrefixIndex::Storage> PrefixIndex::SortedKeys(const TableImage& table)
 {
     std::vector<std::pair<uint64_t, uint32_t>> keyed;
     // Room for every entry: growing would leave copies behind in memory.
@@ -248,9 +263,17 @@ PrefixIndex PrefixIndex::Build(const TableImage& table)
         storage->keys.push_back(key);
         storage->entries.push_back(entry);
     }
+    return storage;
+}
+
+PrefixIndex PrefixIndex::Completed(const TableImage& table, std::shared_ptr<Storage> storage,
+                                   int directoryDigits)
+{
     // An empty table, the default, is made often and needs no directory.
-    if (const int digits = DirectoryDigitsFor(static_cast<int64_t>(storage->keys.size())))
-        storage->directory = BuildDirectory(storage->keys, digits);
+    if (directoryDigits > 0) {
+        storage->directory = BuildDirectory(storage->keys, directoryDigits);
+        storage->directoryDigits = directoryDigits;
+    }
     AddShownTexts(table, storage->entries, storage->shown, storage->shownTexts);
     return PrefixIndex(std::move(storage));
 }

@@ -86,6 +86,10 @@ public:
     // Reads every entry of the table once and sorts the keys.
     static PrefixIndex Build(const TableImage& table);
 
+    // The same with a directory on `directoryDigits` digits (0 to 6; 0: none)
+    // whatever the table's size, for tests that compare the searches.
+    static PrefixIndex Build(const TableImage& table, int directoryDigits);
+
     // Uses an index laid out by the build without copying it; the image must
     // outlive the index.
     static PrefixIndex FromImage(const PrefixIndexImage& image);
@@ -132,6 +136,9 @@ private:
 
     struct Storage;
     explicit PrefixIndex(std::shared_ptr<const Storage> storage);
+    static std::shared_ptr<Storage> SortedKeys(const TableImage& table);
+    static PrefixIndex Completed(const TableImage& table, std::shared_ptr<Storage> storage,
+                                 int directoryDigits);
 
     std::shared_ptr<const Storage> storage_;
     PrefixIndexImage image_;
