@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <stdexcept>
 
 namespace kelvarin {
@@ -51,17 +52,39 @@ public:
         : size_(before.size() + number.size() + after.size())
     {
         // The fixed texts are a few characters and the number at most 12 digits.
-        if (size_ > text_.size())
+        if (before.size() > kLongestPart || number.size() > kLongestPart ||
+            after.size() > kLongestPart)
             throw std::length_error("a result line outgrew its buffer");
-        char* const end = std::copy(before.begin(), before.end(), text_.data());
-        std::copy(after.begin(), after.end(), std::copy(number.begin(), number.end(), end));
+        char* const end = CopyShort(before, text_.data());
+        CopyShort(after, CopyShort(number, end));
     }
 
     std::string_view Text() const { return {text_.data(), size_}; }
 
 private:
+    static constexpr std::size_t kLongestPart = 32;
+
+    // Copies at most 32 bytes as two fixed-size copies that may overlap,
+    // which the compiler makes into a few moves instead of a call.
+    static char* CopyShort(std::string_view part, char* to)
+    {
+        const char* const from = part.data();
+        const std::size_t size = part.size();
+        if (size >= 16) {
+            std::memcpy(to, from, 16);
+            std::memcpy(to + size - 16, from + size - 16, 16);
+        } else if (size >= 8) {
+            std::memcpy(to, from, 8);
+            std::memcpy(to + size - 8, from + size - 8, 8);
+        } else {
+            for (std::size_t i = 0; i < size; ++i)
+                to[i] = from[i];
+        }
+        return to + size;
+    }
+
     std::size_t size_;
-    std::array<char, 64> text_;
+    std::array<char, 3 * kLongestPart> text_;
 };
 
 void AppendHeading(std::string_view number, const LookupOutput& output)
@@ -111,12 +134,11 @@ BestMatch FindBestMatch(const LocationTable& table, std::string_view number, boo
     BestMatch match;
     match.startLevel = StartLevel(number, autoAdjust);
     const PrefixIndex& index = table.Index();
-    const LongestMatch longest = index.FindLongestPrefix(LevelPrefix(number, match.startLevel));
-    if (longest.length == 0)
+    const int length = index.FindLongestPrefix(LevelPrefix(number, match.startLevel), match.positions);
+    if (length == 0)
         return match;
-    match.level = longest.length;
-    match.entries = index.EntriesInTableOrder(longest.range, scratch);
-    match.positions = longest.range;
+    match.level = length;
+    match.entries = index.EntriesInTableOrder(match.positions, scratch);
     return match;
 }
 
@@ -125,15 +147,16 @@ LookupResult SearchLocations(const LocationTable& table, std::string_view number
 {
     CheckNumber(number);
     const int startLevel = StartLevel(number, autoAdjust);
-    const LongestMatch match = table.Index().FindLongestPrefix(LevelPrefix(number, startLevel));
-    const bool found = match.length > 0;
-    const int finalLevel = found ? match.length : kLowestPrecisionLevel;
+    IndexRange range;
+    const int length = table.Index().FindLongestPrefix(LevelPrefix(number, startLevel), range);
+    const bool found = length > 0;
+    const int finalLevel = found ? length : kLowestPrecisionLevel;
     AppendHeading(number, output);
     const auto& captions = PrecisionCaptions();
     for (int level = startLevel; level >= finalLevel; --level)
         output.showCaption(captions[static_cast<std::size_t>(level - kLowestPrecisionLevel)]);
     if (found)
-        AppendLocations(table, match.range, output);
+        AppendLocations(table, range, output);
     else
         AppendNotFound(number, output);
     return {finalLevel, found};

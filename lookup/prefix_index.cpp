@@ -5,6 +5,7 @@
 #include "shown_texts.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -35,19 +36,45 @@ uint64_t KeyOf(std::string_view digits)
     return key;
 }
 
-// The key of 6 to 12 digits and the value of their first 6, read in one pass.
+// Eight ASCII digits, the first in the lowest byte, as the top 32 bits of a
+// key and as their value, each a few operations on the eight bytes at once
+// instead of a loop that waits on itself digit by digit.
+std::pair<uint64_t, uint64_t> EightDigits(uint64_t bytes)
+{
+    // Each byte its digit plus one; the first byte to the top, then the
+    // bytes' low nibbles packed pairwise, then in fours, then in eights.
+    uint64_t nibbles = __builtin_bswap64(bytes - 0x2F2F2F2F2F2F2F2FULL);
+    nibbles = (nibbles | (nibbles >> 4)) & 0x00FF00FF00FF00FFULL;
+    nibbles = (nibbles | (nibbles >> 8)) & 0x0000FFFF0000FFFFULL;
+    nibbles = (nibbles | (nibbles >> 16)) & 0x00000000FFFFFFFFULL;
+    // Each byte its digit; then pairs, fours and the eight as numbers.
+    uint64_t value = bytes - 0x3030303030303030ULL;
+    value = (value * 10 + (value >> 8)) & 0x00FF00FF00FF00FFULL;
+    value = (value * 100 + (value >> 16)) & 0x0000FFFF0000FFFFULL;
+    value = (value * 10000 + (value >> 32)) & 0x00000000FFFFFFFFULL;
+    return {nibbles << (kKeyBits / 2), value};
+}
+
+// The key of 6 to 12 digits and the value of their first 6.
 std::pair<uint64_t, uint64_t> KeyAndSixDigitValue(std::string_view digits)
 {
-    uint64_t key = 0;
-    uint64_t value = 0;
-    std::size_t place = 0;
-    for (; place < static_cast<std::size_t>(kShortestIndexedPrefix); ++place) {
-        key |= DigitNibble(digits[place], place);
-        value = value * 10 + static_cast<uint64_t>(digits[place] - '0');
+    static_assert(kShortestIndexedPrefix == 6, "the value is of the first 6 digits");
+    constexpr std::size_t kEight = 8;
+    if (digits.size() < kEight) {
+        const uint64_t key = KeyOf(digits);
+        uint64_t value = 0;
+        for (std::size_t place = 0; place < static_cast<std::size_t>(kShortestIndexedPrefix); ++place)
+            value = value * 10 + static_cast<uint64_t>(digits[place] - '0');
+        return {key, value};
     }
-    for (; place < digits.size(); ++place)
+    uint64_t bytes = 0;
+    std::memcpy(&bytes, digits.data(), kEight);
+    if constexpr (__BYTE_ORDER__ == __ORDER_BIG_ENDIAN__)
+        bytes = __builtin_bswap64(bytes);
+    auto [key, value] = EightDigits(bytes);
+    for (std::size_t place = kEight; place < digits.size(); ++place)
         key |= DigitNibble(digits[place], place);
-    return {key, value};
+    return {key, value / 100};
 }
 
 // The bits of a key that hold its first `length` digits.
@@ -145,6 +172,20 @@ const uint64_t* FirstNotBelowBefore(const uint64_t* first, const uint64_t* to, u
         step *= 2;
     }
     return FirstNotBelow(to - std::min(step, static_cast<std::size_t>(to - first)), to, key);
+}
+
+// A slot of the directory rarely holds more keys than this (a 6-digit
+// prefix and its ten 7-digit segments), and so few are counted faster than
+// searched: the comparisons do not wait for each other.
+constexpr std::size_t kCountedKeys = 16;
+
+// FirstNotBelow by counting the keys below `key`.
+const uint64_t* CountedFirstNotBelow(const uint64_t* first, const uint64_t* last, uint64_t key)
+{
+    std::size_t below = 0;
+    for (const uint64_t* at = first; at != last; ++at)
+        below += static_cast<std::size_t>(*at < key);
+    return first + below;
 }
 
 void CheckPrefix(std::string_view digits)
@@ -294,17 +335,28 @@ IndexRange PrefixIndex::Find(std::string_view digits) const
 
 LongestMatch PrefixIndex::FindLongestPrefix(std::string_view digits) const
 {
+    LongestMatch match;
+    match.length = FindLongestPrefix(digits, match.range);
+    return match;
+}
+
+int PrefixIndex::FindLongestPrefix(std::string_view digits, IndexRange& range) const
+{
     CheckPrefix(digits);
     const auto [key, sixDigitValue] = KeyAndSixDigitValue(digits);
     const IndexRange slot = SixDigitRange(key, sixDigitValue);
-    if (slot.Empty())
-        return {};
+    if (slot.Empty()) {
+        range = {};
+        return 0;
+    }
     // What the caller reads next, fetched while the keys are searched.
     if (image_.shown != nullptr)
         __builtin_prefetch(image_.shown + slot.begin);
     const uint64_t* const first = image_.keys + slot.begin;
     const uint64_t* const last = image_.keys + slot.end;
-    const uint64_t* const place = FirstNotBelow(first, last, key);
+    const bool counted = slot.end - slot.begin <= kCountedKeys;
+    const uint64_t* const place =
+        counted ? CountedFirstNotBelow(first, last, key) : FirstNotBelow(first, last, key);
     // Keys sort like their digit strings, so the keys that share the most
     // digits with the number's are the two around where it would go.
     int shared = kShortestIndexedPrefix;
@@ -316,10 +368,13 @@ LongestMatch PrefixIndex::FindLongestPrefix(std::string_view digits) const
     // The keys that begin with the shared digits lie around `place`: those
     // before it are below the number's key, those from it on not below.
     const auto [lowKey, highKey] = KeysBeginningWith(key, static_cast<std::size_t>(shared));
-    const uint64_t* const low = FirstNotBelowBefore(first, place, lowKey);
-    const uint64_t* const high = FirstNotBelowAfter(place, last, highKey);
-    return {{static_cast<uint32_t>(low - image_.keys), static_cast<uint32_t>(high - image_.keys)},
-            shared};
+    const uint64_t* const low = counted ? CountedFirstNotBelow(first, place, lowKey)
+                                        : FirstNotBelowBefore(first, place, lowKey);
+    const uint64_t* const high = counted ? CountedFirstNotBelow(place, last, highKey)
+                                         : FirstNotBelowAfter(place, last, highKey);
+    range.begin = static_cast<uint32_t>(low - image_.keys);
+    range.end = static_cast<uint32_t>(high - image_.keys);
+    return shared;
 }
 
 IndexRange PrefixIndex::SixDigitRange(uint64_t key, uint64_t sixDigitValue) const

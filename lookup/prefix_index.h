@@ -106,6 +106,11 @@ public:
     // two around the place where `digits` would go: one search finds both.
     LongestMatch FindLongestPrefix(std::string_view digits) const;
 
+    // The same, the positions written to `range`, the length returned: a
+    // returned pair of 32-bit positions makes the compiler put them
+    // together through memory, which stalls the search's callers.
+    int FindLongestPrefix(std::string_view digits, IndexRange& range) const;
+
     // The entries at the positions of `range`, in table order: a view into
     // the index when they already are, else sorted into `scratch`.
     EntrySpan EntriesInTableOrder(IndexRange range, std::vector<uint32_t>& scratch) const;
