@@ -1,8 +1,8 @@
 #include "batch_lookup.h"
 
+#include "chunk_reader.h"
 #include "chunk_rows.h"
 #include "field_text.h"
-#include "line_reader.h"
 #include "location_row_ends.h"
 #include "number_search.h"
 #include "ordered_chunks.h"
@@ -27,14 +27,6 @@
 
 namespace kelvarin::cli {
 namespace {
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr uint64_t kNumbersBetweenProgressChecks = 4096;
-
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r';
-}
 
 // The numbers' source: standard input, or a file opened and closed here.
 class NumberInput final {
@@ -193,62 +185,7 @@ private:
     ExitStatus status_ = kAllFound;
 };
 
-// Reads the numbers into chunks and hands them over. The chunk being filled
-// goes before each read, which may wait, so that a person typing numbers, or
-// a pipe fed one at a time, sees each answer.
-class ChunkReader final {
-public:
-    ChunkReader(int fd, OrderedChunks& chunks)
-        : chunks_(chunks), reader_(fd, [this] { HandOver(); })
-    {
-    }
-
-    // Reads to the end of the input; `progress` (may be null) follows it.
-    uint64_t ReadAll(ProgressBar* progress)
-    {
-        std::string_view line;
-        for (bool first = true; reader_.Next(line); first = false) {
-            ++lineNumber_;
-            if (first && line.substr(0, kByteOrderMark.size()) == kByteOrderMark)
-                line.remove_prefix(kByteOrderMark.size());
-            const std::string_view number = TrimNumberLine(line);
-            const bool cut = reader_.LastLineCut();
-            if (number.empty() && !cut)
-                continue;
-            chunk_.Add(number, lineNumber_, cut);
-            if (chunk_.Full())
-                HandOver();
-            if (++numbers_ % kNumbersBetweenProgressChecks == 0 && progress)
-                progress->Update(reader_.BytesRead(), numbers_);
-        }
-        HandOver();
-        return numbers_;
-    }
-
-private:
-    void HandOver()
-    {
-        if (!chunk_.Empty())
-            chunks_.Submit(std::exchange(chunk_, NumberChunk()));
-    }
-
-    OrderedChunks& chunks_;
-    LineReader reader_;
-    NumberChunk chunk_;
-    uint64_t lineNumber_ = 0;
-    uint64_t numbers_ = 0;
-};
-
 }  // namespace
-
-std::string_view TrimNumberLine(std::string_view line)
-{
-    while (!line.empty() && IsBlank(line.front()))
-        line.remove_prefix(1);
-    while (!line.empty() && IsBlank(line.back()))
-        line.remove_suffix(1);
-    return line;
-}
 
 int DefaultJobs()
 {
@@ -267,7 +204,7 @@ ExitStatus RunBatch(const LocationTable& table, const Options& options)
                              options.format.value_or(RowFormat::Tsv));
     OrderedChunks chunks(options.jobs.value_or(DefaultJobs()),
                          [&] { return std::make_unique<BatchLookup>(table, options, shown); });
-    const uint64_t numbers = ChunkReader(input.Fd(), chunks).ReadAll(progress.get());
+    const uint64_t numbers = ReadIntoChunks(input.Fd(), chunks, progress.get());
     chunks.Finish();
     if (progress)
         progress->Finish(numbers);

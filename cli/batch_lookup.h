@@ -9,10 +9,6 @@
 // --batch: numbers in, one row per result out, streamed.
 namespace kelvarin::cli {
 
-// The number on a line of input: without the spaces, tabs and carriage
-// returns around it.
-std::string_view TrimNumberLine(std::string_view line);
-
 // The jobs of a bulk lookup when --jobs is not given: the processors this
 // process may run on.
 int DefaultJobs();
