@@ -47,8 +47,14 @@ public:
 private:
     void HandOver()
     {
-        if (!chunk_.Empty())
-            chunks_.Submit(std::exchange(chunk_, NumberChunk()));
+        if (chunk_.Empty())
+            return;
+        NumberChunk next;
+        // A chunk fills up to its limits unless the input waits; room for
+        // that at once spares growing it step by step.
+        next.lines.reserve(NumberChunk::kMaxLines);
+        next.text.reserve(NumberChunk::kMaxTextBytes);
+        chunks_.Submit(std::exchange(chunk_, std::move(next)));
     }
 
     OrderedChunks& chunks_;
