@@ -18,7 +18,7 @@ bool IsBlank(char c)
 class ChunkReader final {
 public:
     ChunkReader(int fd, OrderedChunks& chunks)
-        : chunks_(chunks), reader_(fd, [this] { HandOver(); })
+        : chunks_(chunks), reader_(fd, [this] { HandOver(); }), chunk_(chunks.Spare())
     {
     }
 
@@ -47,14 +47,8 @@ public:
 private:
     void HandOver()
     {
-        if (chunk_.Empty())
-            return;
-        NumberChunk next;
-        // A chunk fills up to its limits unless the input waits; room for
-        // that at once spares growing it step by step.
-        next.lines.reserve(NumberChunk::kMaxLines);
-        next.text.reserve(NumberChunk::kMaxTextBytes);
-        chunks_.Submit(std::exchange(chunk_, std::move(next)));
+        if (!chunk_.Empty())
+            chunks_.Submit(std::exchange(chunk_, chunks_.Spare()));
     }
 
     OrderedChunks& chunks_;

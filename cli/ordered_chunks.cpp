@@ -43,6 +43,7 @@ void OrderedChunks::Submit(NumberChunk chunk)
             Fail(std::current_exception());
             throw;
         }
+        Recycle(chunk);
         return;
     }
     std::unique_lock<std::mutex> lock(mutex_);
@@ -50,6 +51,32 @@ void OrderedChunks::Submit(NumberChunk chunk)
     RethrowFailure();
     waiting_.push_back(std::move(chunk));
     changed_.notify_all();
+}
+
+NumberChunk OrderedChunks::Spare()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!spares_.empty()) {
+            NumberChunk chunk = std::move(spares_.back());
+            spares_.pop_back();
+            return chunk;
+        }
+    }
+    NumberChunk chunk;
+    chunk.lines.reserve(NumberChunk::kMaxLines);
+    chunk.text.reserve(NumberChunk::kMaxTextBytes);
+    return chunk;
+}
+
+void OrderedChunks::Recycle(NumberChunk& chunk)
+{
+    chunk.lines.clear();
+    chunk.text.clear();
+    std::lock_guard<std::mutex> lock(mutex_);
+    // A chunk that grew for a line of a megabyte is not kept.
+    if (chunk.text.capacity() <= 2 * NumberChunk::kMaxTextBytes)
+        spares_.push_back(std::move(chunk));
 }
 
 void OrderedChunks::Drain()
@@ -96,6 +123,7 @@ void OrderedChunks::Run(ChunkWorker& worker)
             WritingTurn turn(*this, chunk.sequence);
             worker.Process(chunk, turn);
             EndTurn(chunk.sequence);
+            Recycle(chunk);
         } catch (const Stopped&) {
             return;
         } catch (...) {

@@ -60,6 +60,11 @@ public:
     // Rethrows what made a worker fail.
     void Submit(NumberChunk chunk);
 
+    // An empty chunk to fill: one already worked on, with the room it grew,
+    // when there is one, so that the chunks' memory is not given back and
+    // taken again, page by page, for every chunk.
+    NumberChunk Spare();
+
     // Returns when the output of every chunk handed over is written, stops
     // the threads and rethrows what made a worker fail.
     void Finish();
@@ -77,6 +82,7 @@ private:
     void Run(ChunkWorker& worker);
     void WaitForTurn(uint64_t sequence);
     void EndTurn(uint64_t sequence);
+    void Recycle(NumberChunk& chunk);
     void Fail(std::exception_ptr error);
     void RethrowFailure();
     void Stop();
@@ -89,6 +95,7 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<NumberChunk> waiting_;
+    std::vector<NumberChunk> spares_;
     uint64_t nextToWrite_ = 0;
     bool closed_ = false;
     std::exception_ptr failure_;
