@@ -84,9 +84,9 @@ std::unique_ptr<ProgressBar> ProgressFor(const NumberInput& input)
     return std::make_unique<ProgressBar>(STDERR_FILENO, input.RegularFileBytes());
 }
 
-// Looks up the numbers of a chunk and writes their rows when its turn comes;
-// output beyond kSpillBytes goes out early, once the turn has come, so that
-// a chunk whose numbers find many entries each holds no more than that.
+// Looks up the numbers of a chunk and hands its rows over to be written in
+// order; output beyond kSpillBytes goes out early, once the turn has come,
+// so that a chunk whose numbers find many entries each holds no more than that.
 class BatchLookup final : public ChunkWorker {
 public:
     BatchLookup(const LocationTable& table, const Options& options, const ShownRowEnds& shown)
@@ -113,8 +113,7 @@ public:
                 out_.WriteOut();
             }
         }
-        turn.Wait();
-        out_.WriteOut();
+        turn.Finish(out_);
     }
 
     ExitStatus Status() const { return status_; }

@@ -9,9 +9,14 @@ void WritingTurn::Wait()
     chunks_.WaitForTurn(sequence_);
 }
 
+void WritingTurn::Finish(ChunkRows& rows)
+{
+    chunks_.Complete(sequence_, rows);
+}
+
 OrderedChunks::OrderedChunks(int jobs,
                              const std::function<std::unique_ptr<ChunkWorker>()>& makeWorker)
-    : capacity_(2 * static_cast<std::size_t>(jobs))
+    : window_(4 * static_cast<uint64_t>(jobs))
 {
     for (int job = 0; job < jobs; ++job)
         workers_.push_back(makeWorker());
@@ -36,18 +41,15 @@ void OrderedChunks::Submit(NumberChunk chunk)
     chunk.sequence = submitted_++;
     if (threads_.empty()) {
         try {
-            WritingTurn turn(*this, chunk.sequence);
-            workers_.front()->Process(chunk, turn);
-            EndTurn(chunk.sequence);
+            Work(*workers_.front(), chunk);
         } catch (...) {
             Fail(std::current_exception());
             throw;
         }
-        Recycle(chunk);
         return;
     }
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return waiting_.size() < capacity_ || failure_; });
+    changed_.wait(lock, [&] { return chunk.sequence < nextToWrite_ + window_ || failure_; });
     RethrowFailure();
     waiting_.push_back(std::move(chunk));
     changed_.notify_all();
@@ -67,16 +69,6 @@ NumberChunk OrderedChunks::Spare()
     chunk.lines.reserve(NumberChunk::kMaxLines);
     chunk.text.reserve(NumberChunk::kMaxTextBytes);
     return chunk;
-}
-
-void OrderedChunks::Recycle(NumberChunk& chunk)
-{
-    chunk.lines.clear();
-    chunk.text.clear();
-    std::lock_guard<std::mutex> lock(mutex_);
-    // A chunk that grew for a line of a megabyte is not kept.
-    if (chunk.text.capacity() <= 2 * NumberChunk::kMaxTextBytes)
-        spares_.push_back(std::move(chunk));
 }
 
 void OrderedChunks::Drain()
@@ -118,12 +110,8 @@ void OrderedChunks::Run(ChunkWorker& worker)
             chunk = std::move(waiting_.front());
             waiting_.pop_front();
         }
-        changed_.notify_all();
         try {
-            WritingTurn turn(*this, chunk.sequence);
-            worker.Process(chunk, turn);
-            EndTurn(chunk.sequence);
-            Recycle(chunk);
+            Work(worker, chunk);
         } catch (const Stopped&) {
             return;
         } catch (...) {
@@ -133,24 +121,68 @@ void OrderedChunks::Run(ChunkWorker& worker)
     }
 }
 
+void OrderedChunks::Work(ChunkWorker& worker, NumberChunk& chunk)
+{
+    WritingTurn turn(*this, chunk.sequence);
+    worker.Process(chunk, turn);
+    Recycle(chunk);
+}
+
 void OrderedChunks::WaitForTurn(uint64_t sequence)
 {
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [&] { return nextToWrite_ == sequence || failure_; });
+    changed_.wait(lock, [&] { return (nextToWrite_ == sequence && !writing_) || failure_; });
     if (failure_)
         throw Stopped{};
 }
 
-// A chunk whose worker never waited for its turn (it wrote nothing) still
-// takes it, so that the chunks after it are written after it.
-void OrderedChunks::EndTurn(uint64_t sequence)
+// Keeps the chunk's output, then writes every finished chunk that is next
+// in order, unless another worker is at it: that one then writes this too.
+void OrderedChunks::Complete(uint64_t sequence, ChunkRows& rows)
 {
-    WaitForTurn(sequence);
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        nextToWrite_ = sequence + 1;
+    std::unique_lock<std::mutex> lock(mutex_);
+    ChunkRows kept;
+    if (!spareRows_.empty()) {
+        kept = std::move(spareRows_.back());
+        spareRows_.pop_back();
     }
+    std::swap(kept, rows);
+    finished_.emplace(sequence, std::move(kept));
+    if (!writing_)
+        WriteReady(lock);
+}
+
+void OrderedChunks::WriteReady(std::unique_lock<std::mutex>& lock)
+{
+    writing_ = true;
+    while (!finished_.empty() && finished_.begin()->first == nextToWrite_ && !failure_) {
+        ChunkRows rows = std::move(finished_.begin()->second);
+        finished_.erase(finished_.begin());
+        lock.unlock();
+        try {
+            rows.WriteOut();
+        } catch (...) {
+            lock.lock();
+            writing_ = false;
+            throw;
+        }
+        lock.lock();
+        spareRows_.push_back(std::move(rows));
+        ++nextToWrite_;
+        changed_.notify_all();
+    }
+    writing_ = false;
     changed_.notify_all();
+}
+
+void OrderedChunks::Recycle(NumberChunk& chunk)
+{
+    chunk.lines.clear();
+    chunk.text.clear();
+    std::lock_guard<std::mutex> lock(mutex_);
+    // A chunk that grew for a line of a megabyte is not kept.
+    if (chunk.text.capacity() <= 2 * NumberChunk::kMaxTextBytes)
+        spares_.push_back(std::move(chunk));
 }
 
 void OrderedChunks::Fail(std::exception_ptr error)

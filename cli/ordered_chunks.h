@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chunk_rows.h"
 #include "number_chunk.h"
 
 #include <condition_variable>
@@ -7,6 +8,7 @@
 #include <deque>
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -19,13 +21,17 @@ namespace kelvarin::cli {
 
 class OrderedChunks;
 
-// What a worker holds while it works on a chunk: the right to write, once
-// every earlier chunk is written.
+// A worker's place in the order of writing while it works on a chunk.
 class WritingTurn final {
 public:
     // Returns when the chunks before this one are written: from then on,
-    // until the chunk is done, its worker may write.
+    // until the chunk is done, its worker may write what it holds.
     void Wait();
+
+    // Hands over the rest of the chunk's output (emptying `rows`), to be
+    // written after the chunks before it, by whichever worker writes last
+    // of those; returns at once.
+    void Finish(ChunkRows& rows);
 
 private:
     friend class OrderedChunks;
@@ -40,8 +46,8 @@ class ChunkWorker {
 public:
     virtual ~ChunkWorker() = default;
 
-    // Looks up the chunk's numbers and writes their output, waiting on
-    // `turn` before it writes anything.
+    // Looks up the chunk's numbers, writing early only after waiting on
+    // `turn`, and ends with turn.Finish.
     virtual void Process(const NumberChunk& chunk, WritingTurn& turn) = 0;
 };
 
@@ -55,9 +61,9 @@ public:
     OrderedChunks(const OrderedChunks&) = delete;
     OrderedChunks& operator=(const OrderedChunks&) = delete;
 
-    // Hands over the next chunk; waits while twice as many chunks as jobs
-    // are waiting already, so that memory stays flat however long the input.
-    // Rethrows what made a worker fail.
+    // Hands over the next chunk. Waits while four chunks a job are handed
+    // over and not yet written, so that memory stays flat however long the
+    // input. Rethrows what made a worker fail.
     void Submit(NumberChunk chunk);
 
     // An empty chunk to fill: one already worked on, with the room it grew,
@@ -80,8 +86,10 @@ private:
 
     void Drain();
     void Run(ChunkWorker& worker);
+    void Work(ChunkWorker& worker, NumberChunk& chunk);
     void WaitForTurn(uint64_t sequence);
-    void EndTurn(uint64_t sequence);
+    void Complete(uint64_t sequence, ChunkRows& rows);
+    void WriteReady(std::unique_lock<std::mutex>& lock);
     void Recycle(NumberChunk& chunk);
     void Fail(std::exception_ptr error);
     void RethrowFailure();
@@ -89,14 +97,17 @@ private:
 
     std::vector<std::unique_ptr<ChunkWorker>> workers_;
     std::vector<std::thread> threads_;
-    std::size_t capacity_;
+    uint64_t window_;
     uint64_t submitted_ = 0;
 
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<NumberChunk> waiting_;
     std::vector<NumberChunk> spares_;
+    std::map<uint64_t, ChunkRows> finished_;  // by sequence, not yet written
+    std::vector<ChunkRows> spareRows_;
     uint64_t nextToWrite_ = 0;
+    bool writing_ = false;  // a worker is writing finished chunks
     bool closed_ = false;
     std::exception_ptr failure_;
 };

@@ -141,6 +141,25 @@ TEST_F(JobsLookup, ChunkEndsAndEmptyInputChangeNothing)
     }
 }
 
+// A line of control characters, each escaped in six bytes, makes a chunk's
+// rows outgrow what a job holds before writing (1 MiB): those go out early,
+// still in their place.
+TEST_F(JobsLookup, RowsOfAChunkPastAMebibyteGoOutEarlyInTheirPlace)
+{
+    std::string input;
+    for (int block = 0; block < 5; ++block) {
+        for (int i = 0; i < kChunkLines / 2 + block; ++i)
+            input += i % 2 == 0 ? "01058800001\n" : "13800138000\n";
+        input += "x" + std::string(200000, '\x01') + "\n";
+    }
+    const CommandResult one = Batch(input, "--format jsonl --jobs 1");
+    const CommandResult four = Batch(input, "--format jsonl --jobs 4");
+    EXPECT_EQ(one.status, 2);
+    EXPECT_EQ(four.status, 2);
+    EXPECT_EQ(CountOf(one.out, "\\u0001"), 5U * 200000U);
+    EXPECT_TRUE(four.out == one.out) << four.out.size() << " bytes against " << one.out.size();
+}
+
 TEST_F(JobsLookup, RefusesJobsThatAreNotAWholeNumberFromOneTo256OrWithoutBatch)
 {
     const struct {
