@@ -16,7 +16,10 @@ public:
     std::string& Rows() { return rows_; }
 
     // A message for standard error (with its line end) that follows the rows so far.
-    void AddMessage(std::string message) { messages_.emplace_back(rows_.size(), std::move(message)); }
+    void AddMessage(std::string message)
+    {
+        messages_.emplace_back(rows_.size(), std::move(message));
+    }
 
     // Bytes held, rows and messages together.
     std::size_t Bytes() const { return rows_.size() + MessageBytes(); }

@@ -14,9 +14,7 @@ static_assert(kMaxLocationBytes * 3 * 6 + 16 <= 0xFFFF, "a row end must fit its 
 }  // namespace
 
 LocationRowEnds::LocationRowEnds(const LocationTable& table, Encoding encoding, RowFormat format)
-    : table_(table),
-      encoding_(encoding),
-      format_(format)
+    : table_(table), encoding_(encoding), format_(format)
 {
 }
 

@@ -18,10 +18,7 @@ std::string_view LevelText(int level)
 }  // namespace
 
 RowWriter::RowWriter(Encoding encoding, RowFormat format, std::string& out, bool lookedUpColumn)
-    : encoding_(encoding),
-      format_(format),
-      out_(out),
-      lookedUpColumn_(lookedUpColumn)
+    : encoding_(encoding), format_(format), out_(out), lookedUpColumn_(lookedUpColumn)
 {
 }
 

@@ -23,7 +23,9 @@ namespace kelvarin {
 TableImage ShippedTableImage()
 {
     static const PrefixIndexImage index{
-        kelvarin_shipped_index_keys, kelvarin_shipped_index_entries, kelvarin_shipped_index_count,
+        kelvarin_shipped_index_keys,
+        kelvarin_shipped_index_entries,
+        kelvarin_shipped_index_count,
         kelvarin_shipped_index_directory_digits > 0 ? kelvarin_shipped_index_directory : nullptr,
         kelvarin_shipped_index_directory_digits,
         kelvarin_shipped_index_shown_texts_size > 0 ? kelvarin_shipped_index_shown : nullptr,

@@ -84,21 +84,20 @@ void WriteLayout(const kelvarin::TableImage& image, const std::string& directory
     const std::vector<uint32_t> noShown(static_cast<std::size_t>(index.count), 0);
     WriteArray(shown, index.shown ? index.shown : noShown.data(), noShown.size());
     WriteFile(shownTexts, index.shownTexts, index.shownTextsSize);
-    const std::string assembler = "    .section .rodata\n" +
-                                  EmbeddedFile("kelvarin_shipped_lines", lines, 16) +
-                                  EmbeddedFile("kelvarin_shipped_offsets", offsets, 4) +
-                                  EmbeddedCount("kelvarin_shipped_count", image.count) +
-                                  EmbeddedFile("kelvarin_shipped_index_keys", keys, 8) +
-                                  EmbeddedFile("kelvarin_shipped_index_entries", entries, 4) +
-                                  EmbeddedCount("kelvarin_shipped_index_count", index.count) +
-                                  EmbeddedFile("kelvarin_shipped_index_directory", slots, 4) +
-                                  EmbeddedCount("kelvarin_shipped_index_directory_digits",
-                                                index.directoryDigits) +
-                                  EmbeddedFile("kelvarin_shipped_index_shown", shown, 4) +
-                                  EmbeddedFile("kelvarin_shipped_index_shown_texts", shownTexts, 1) +
-                                  EmbeddedCount("kelvarin_shipped_index_shown_texts_size",
-                                                static_cast<int32_t>(index.shownTextsSize)) +
-                                  "    .section .note.GNU-stack,\"\",@progbits\n";
+    const std::string assembler =
+        "    .section .rodata\n" + EmbeddedFile("kelvarin_shipped_lines", lines, 16) +
+        EmbeddedFile("kelvarin_shipped_offsets", offsets, 4) +
+        EmbeddedCount("kelvarin_shipped_count", image.count) +
+        EmbeddedFile("kelvarin_shipped_index_keys", keys, 8) +
+        EmbeddedFile("kelvarin_shipped_index_entries", entries, 4) +
+        EmbeddedCount("kelvarin_shipped_index_count", index.count) +
+        EmbeddedFile("kelvarin_shipped_index_directory", slots, 4) +
+        EmbeddedCount("kelvarin_shipped_index_directory_digits", index.directoryDigits) +
+        EmbeddedFile("kelvarin_shipped_index_shown", shown, 4) +
+        EmbeddedFile("kelvarin_shipped_index_shown_texts", shownTexts, 1) +
+        EmbeddedCount("kelvarin_shipped_index_shown_texts_size",
+                      static_cast<int32_t>(index.shownTextsSize)) +
+        "    .section .note.GNU-stack,\"\",@progbits\n";
     WriteFile(directory + "/shipped_lines.S", assembler.data(), assembler.size());
 }
 

@@ -3,7 +3,6 @@
 #include "ascii_digits.h"
 #include "system_texts.h"
 
-#include <algorithm>
 #include <array>
 #include <cstring>
 #include <stdexcept>
@@ -134,7 +133,8 @@ BestMatch FindBestMatch(const LocationTable& table, std::string_view number, boo
     BestMatch match;
     match.startLevel = StartLevel(number, autoAdjust);
     const PrefixIndex& index = table.Index();
-    const int length = index.FindLongestPrefix(LevelPrefix(number, match.startLevel), match.positions);
+    const int length =
+        index.FindLongestPrefix(LevelPrefix(number, match.startLevel), match.positions);
     if (length == 0)
         return match;
     match.level = length;

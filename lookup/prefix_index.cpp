@@ -63,7 +63,8 @@ std::pair<uint64_t, uint64_t> KeyAndSixDigitValue(std::string_view digits)
     if (digits.size() < kEight) {
         const uint64_t key = KeyOf(digits);
         uint64_t value = 0;
-        for (std::size_t place = 0; place < static_cast<std::size_t>(kShortestIndexedPrefix); ++place)
+        for (std::size_t place = 0; place < static_cast<std::size_t>(kShortestIndexedPrefix);
+             ++place)
             value = value * 10 + static_cast<uint64_t>(digits[place] - '0');
         return {key, value};
     }
@@ -167,7 +168,8 @@ const uint64_t* FirstNotBelowAfter(const uint64_t* from, const uint64_t* last, u
 const uint64_t* FirstNotBelowBefore(const uint64_t* first, const uint64_t* to, uint64_t key)
 {
     std::size_t step = 1;
-    while (step <= static_cast<std::size_t>(to - first) && to[-static_cast<std::ptrdiff_t>(step)] >= key) {
+    while (step <= static_cast<std::size_t>(to - first) &&
+           to[-static_cast<std::ptrdiff_t>(step)] >= key) {
         to -= step;
         step *= 2;
     }
@@ -209,7 +211,8 @@ int DirectoryDigitsFor(int64_t keyCount)
     if (keyCount == 0)
         return 0;
     int digits = 1;
-    while (digits < kLongestDirectoryDigits && static_cast<int64_t>(kPowersOfTen[digits]) < keyCount)
+    while (digits < kLongestDirectoryDigits &&
+           static_cast<int64_t>(kPowersOfTen[digits]) < keyCount)
         ++digits;
     return digits;
 }
@@ -243,8 +246,7 @@ void AddShownTexts(const TableImage& table, const std::vector<uint32_t>& entries
     shown.reserve(entries.size());
     for (std::size_t position = 0; position < entries.size(); ++position) {
         const uint32_t entry = entries[position];
-        const auto place =
-            builder.Add(ShownLocation(LineOf(table, static_cast<int32_t>(entry))));
+        const auto place = builder.Add(ShownLocation(LineOf(table, static_cast<int32_t>(entry))));
         if (!place) {
             shown = {};
             return;
@@ -261,7 +263,8 @@ PrefixIndex::PrefixIndex() = default;
 
 PrefixIndex::PrefixIndex(std::shared_ptr<const Storage> storage)
     : storage_(std::move(storage)),
-      image_{storage_->keys.data(), storage_->entries.data(),
+      image_{storage_->keys.data(),
+             storage_->entries.data(),
              static_cast<int32_t>(storage_->keys.size()),
              storage_->directory.empty() ? nullptr : storage_->directory.data(),
              storage_->directoryDigits,

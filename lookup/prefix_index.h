@@ -127,7 +127,8 @@ public:
     // The location shown for the entry at `position` (ShownLocation of its text).
     std::string_view ShownText(uint32_t position) const
     {
-        const char* const text = image_.shownTexts + (image_.shown[position] & ~kShownBelowPrevious);
+        const char* const text =
+            image_.shownTexts + (image_.shown[position] & ~kShownBelowPrevious);
         return {text + 1, static_cast<unsigned char>(*text)};
     }
 

@@ -157,7 +157,8 @@ TEST_F(BatchLookup, ALineLongerThanOneMebibyteIsInvalidWhateverItBeginsWith)
 // shorter key "091769" first: the rows still come in table order.
 TEST_F(BatchLookup, RowsOfOneNumberComeInTableOrderWhateverOrderTheKeysSortIn)
 {
-    const std::string table = Write("order.txt", "091769xx,甲\n0917691,乙\n091769XX,丙\n0917690,丁\n");
+    const std::string table =
+        Write("order.txt", "091769xx,甲\n0917691,乙\n091769XX,丙\n0917690,丁\n");
     Write("numbers.txt", "09176999999\n09176900000\n");
     const CommandResult result =
         Shell("\"$LOOKUP\" --table " + ShellQuoted(table) + " --batch \"$DIR/numbers.txt\"");

@@ -31,9 +31,9 @@ protected:
     // messages is what is compared.
     CommandResult Batch(const std::string& input, const std::string& arguments) const
     {
-        return Shell("\"$LOOKUP\" --table \"$TABLE\" --batch \"$DIR/numbers.txt\" " + arguments +
-                         " 2>&1",
-                     input);
+        return Shell(
+            "\"$LOOKUP\" --table \"$TABLE\" --batch \"$DIR/numbers.txt\" " + arguments + " 2>&1",
+            input);
     }
 
     // Runs `command` with $LOOKUP, $TABLE and $DIR set and `input` in $DIR/numbers.txt.
@@ -55,10 +55,9 @@ protected:
 std::string MixedLine(int i)
 {
     static const char* const kLines[] = {
-        "01058800001",      "13800138000\r", "  075512345678\t", "08303152069",
-        "",                 "00000000000",   "0105880000",       "abc\"\\\t9",
-        "+852 2123 4567",   "13800138000",   " \t",              "(0755) 1234-5678",
-        "01058899999"};
+        "01058800001", "13800138000\r",    "  075512345678\t", "08303152069",    "",
+        "00000000000", "0105880000",       "abc\"\\\t9",       "+852 2123 4567", "13800138000",
+        " \t",         "(0755) 1234-5678", "01058899999"};
     return kLines[i % (sizeof kLines / sizeof *kLines)];
 }
 
@@ -94,9 +93,8 @@ TEST_F(JobsLookup, AnyNumberOfJobsWritesWhatOneJobWrites)
             const CommandResult many = Batch(input, std::string(options) + " " + jobs);
             EXPECT_EQ(many.status, one.status) << options << " " << jobs;
             // Not EXPECT_EQ: a difference in megabytes of rows would drown the report.
-            EXPECT_TRUE(many.out == one.out)
-                << options << " " << jobs << ": " << many.out.size() << " bytes against "
-                << one.out.size();
+            EXPECT_TRUE(many.out == one.out) << options << " " << jobs << ": " << many.out.size()
+                                             << " bytes against " << one.out.size();
         }
     }
 }
@@ -170,7 +168,8 @@ TEST_F(JobsLookup, RefusesJobsThatAreNotAWholeNumberFromOneTo256OrWithoutBatch)
         {"--batch --jobs x", "--jobs takes a whole number from 1 to 256, not 'x'"},
         {"--batch --jobs -1", "--jobs takes a whole number from 1 to 256, not '-1'"},
         {"--batch --jobs 257", "--jobs takes a whole number from 1 to 256, not '257'"},
-        {"--batch --jobs 99999999999", "--jobs takes a whole number from 1 to 256, not '99999999999'"},
+        {"--batch --jobs 99999999999",
+         "--jobs takes a whole number from 1 to 256, not '99999999999'"},
         {"--batch --jobs", "--jobs needs a value"},
         {"--jobs 2 01058800001", "--jobs applies to --batch only"},
     };
@@ -180,9 +179,9 @@ TEST_F(JobsLookup, RefusesJobsThatAreNotAWholeNumberFromOneTo256OrWithoutBatch)
         EXPECT_EQ(result.err, "kelvarin-lookup: " + c.err + "\n") << c.arguments;
         EXPECT_EQ(result.out, "") << c.arguments;
     }
-    EXPECT_EQ(Shell("printf '01058800001\\n' | \"$LOOKUP\" --batch --jobs 256 --table \"$TABLE\"")
-                  .status,
-              0);
+    EXPECT_EQ(
+        Shell("printf '01058800001\\n' | \"$LOOKUP\" --batch --jobs 256 --table \"$TABLE\"").status,
+        0);
 }
 
 // A number typed while the program waits for the next is answered at once,
@@ -204,12 +203,13 @@ TEST_F(JobsLookup, AFailedWriteStopsEveryJobWithExitStatus2)
     for (int i = 0; i < 4 * kChunkLines; ++i)
         input += "01058800001\n";
     for (const char* jobs : {"1", "3"}) {
-        const CommandResult result = Shell(
-            "\"$LOOKUP\" --table \"$TABLE\" --batch \"$DIR/numbers.txt\" --jobs " +
-                std::string(jobs) + " >/dev/full",
-            input);
+        const CommandResult result =
+            Shell("\"$LOOKUP\" --table \"$TABLE\" --batch \"$DIR/numbers.txt\" --jobs " +
+                      std::string(jobs) + " >/dev/full",
+                  input);
         EXPECT_EQ(result.status, 2) << jobs;
-        EXPECT_EQ(result.err, "kelvarin-lookup: cannot write the results: No space left on device\n")
+        EXPECT_EQ(result.err,
+                  "kelvarin-lookup: cannot write the results: No space left on device\n")
             << jobs;
     }
 }
