@@ -2,11 +2,11 @@
 # Builds in Release and runs every benchmark: the Google Benchmark program
 # (lookups on the shipped table, against table size, against libphonenumber's
 # geocoder, table load), then kelvarin-lookup --batch end to end over a
-# million numbers, then kelvarin-lookup reading a million-line --table file
-# and a phone.dat of half a million entries (time and peak memory), then the
-# Python module over the same numbers against the phonenumbers library, then
-# the desktop program's start-up in fresh
-# processes on a virtual display. Prints the tables at the end; the full
+# million numbers (with one job, and with the default of one a processor),
+# then kelvarin-lookup reading a million-line --table file and a phone.dat
+# of half a million entries (time and peak memory), then the Python module
+# over the same numbers against the phonenumbers library, then the desktop
+# program's start-up in fresh processes on a virtual display. Prints the tables at the end; the full
 # output is kept in build/release/bench-results/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -41,8 +41,10 @@ written=$results/written.txt
 "$build/bench/kelvarin-benchgen" written "$batch_numbers" 5 >"$written"
 lookup=$build/cli/kelvarin-lookup
 # Exit status 1 only says that some numbers found nothing. Rows go to
-# /dev/null, so the figures leave out the disk.
+# /dev/null, so the figures leave out the disk. Every --batch run but the
+# one-job one uses the default, one job for each processor.
 hyperfine -N -i --warmup 2 --runs 10 --output=null --export-json "$results/batch.json" \
+  --command-name "tsv, one job" "$lookup --batch $numbers --jobs 1" \
   --command-name "tsv" "$lookup --batch $numbers" \
   --command-name "jsonl" "$lookup --batch $numbers --format jsonl" \
   --command-name "lenient, the same numbers" "$lookup --batch --lenient $numbers" \
@@ -70,7 +72,7 @@ xvfb-run -a -s "-screen 0 1280x900x24" bash -c '
 
 sed -n '/^== Tables from this run/,$p' "$results/benchmark.txt"
 python3 - "$results/batch.json" "$batch_numbers" <<'PY'
-import json, sys
+import json, os, sys
 runs = json.load(open(sys.argv[1]))["results"]
 count = int(sys.argv[2])
 print("\nkelvarin-lookup as a process, median of 10 runs (min in brackets)")
@@ -84,6 +86,8 @@ for run in runs:
 medians = {run["command"]: run["median"] for run in runs}
 print(f"  --lenient on numbers already in the search's form takes"
       f" {medians['lenient, the same numbers'] / medians['tsv']:.2f} times the strict run")
+print(f"  --batch with one job for each of the {len(os.sched_getaffinity(0))} processors runs"
+      f" {medians['tsv, one job'] / medians['tsv']:.2f} times as fast as --jobs 1")
 PY
 cat "$results/table.txt"
 cat "$results/phone-dat.txt"

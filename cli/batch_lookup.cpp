@@ -1,34 +1,32 @@
 #include "batch_lookup.h"
 
+#include "chunk_reader.h"
+#include "chunk_rows.h"
 #include "field_text.h"
-#include "line_reader.h"
+#include "location_row_ends.h"
 #include "number_search.h"
-#include "output_buffer.h"
+#include "ordered_chunks.h"
 #include "progress_bar.h"
 #include "row_writer.h"
+#include "shown_row_ends.h"
 #include "written_number.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace kelvarin::cli {
 namespace {
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr uint64_t kNumbersBetweenProgressChecks = 4096;
-
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r';
-}
 
 // The numbers' source: standard input, or a file opened and closed here.
 class NumberInput final {
@@ -86,17 +84,42 @@ std::unique_ptr<ProgressBar> ProgressFor(const NumberInput& input)
     return std::make_unique<ProgressBar>(STDERR_FILENO, input.RegularFileBytes());
 }
 
-class BatchLookup final {
+// Looks up the numbers of a chunk and hands its rows over to be written in
+// order; output beyond kSpillBytes goes out early, once the turn has come,
+// so that a chunk whose numbers find many entries each holds no more than that.
+class BatchLookup final : public ChunkWorker {
 public:
-    BatchLookup(const LocationTable& table, const Options& options, OutputBuffer& out)
+    BatchLookup(const LocationTable& table, const Options& options, const ShownRowEnds& shown)
         : table_(table),
           autoAdjust_(options.autoAdjust),
           lenient_(options.lenient),
-          rows_(table, options.encoding, options.format.value_or(RowFormat::Tsv), out,
-                options.lenient),
-          out_(out)
+          shown_(shown),
+          entryRowEnds_(table, options.encoding, options.format.value_or(RowFormat::Tsv)),
+          rows_(options.encoding, options.format.value_or(RowFormat::Tsv), out_.Rows(),
+                options.lenient)
     {
     }
+
+    void Process(const NumberChunk& chunk, WritingTurn& turn) override
+    {
+        for (const NumberLine& line : chunk.lines) {
+            // A line cut for its length is no number, whatever its kept part shows.
+            if (line.cut)
+                Refuse(chunk.NumberOf(line));
+            else
+                LookUp(chunk.NumberOf(line), line.lineNumber);
+            if (out_.Bytes() >= kSpillBytes) {
+                turn.Wait();
+                out_.WriteOut();
+            }
+        }
+        turn.Finish(out_);
+    }
+
+    ExitStatus Status() const { return status_; }
+
+private:
+    static constexpr std::size_t kSpillBytes = 1 << 20;
 
     // Looks up the number on line `lineNumber` of the input.
     void LookUp(std::string_view text, uint64_t lineNumber)
@@ -113,11 +136,10 @@ public:
         if (!reading.Read()) {
             Refuse(text);
             // The reason follows the rows before it, where both go to one terminal.
-            out_.Flush();
-            std::string shown;
-            AppendTsvField(shown, text);
-            std::cerr << "kelvarin-lookup: line " << lineNumber << ": " << shown << ": "
-                      << reading.reason << '\n';
+            std::string message = "kelvarin-lookup: line " + std::to_string(lineNumber) + ": ";
+            AppendTsvField(message, text);
+            message.append(": ").append(reading.reason).push_back('\n');
+            out_.AddMessage(std::move(message));
             return;
         }
         LookUpNumber(text, reading.number);
@@ -129,9 +151,6 @@ public:
         status_ = kInvalidInput;
     }
 
-    ExitStatus Status() const { return status_; }
-
-private:
     void LookUpNumber(std::string_view input, std::string_view number)
     {
         if (!IsValidNumber(number)) {
@@ -144,62 +163,54 @@ private:
             status_ = Worse(status_, kSomeNotFound);
             return;
         }
+        if (shown_.Cover(match.positions)) {
+            for (uint32_t position = match.positions.begin; position < match.positions.end;
+                 ++position)
+                rows_.WriteFound(input, number, match.level, shown_.At(position));
+            return;
+        }
         for (const uint32_t entry : match.entries)
-            rows_.WriteFound(input, number, match.level, entry);
+            rows_.WriteFound(input, number, match.level, entryRowEnds_.Of(entry));
     }
 
     const LocationTable& table_;
     bool autoAdjust_;
     bool lenient_;
+    const ShownRowEnds& shown_;
+    LocationRowEnds entryRowEnds_;
+    ChunkRows out_;
     RowWriter rows_;
-    OutputBuffer& out_;
     std::vector<uint32_t> scratch_;
     ExitStatus status_ = kAllFound;
 };
 
 }  // namespace
 
-std::string_view TrimNumberLine(std::string_view line)
+int DefaultJobs()
 {
-    while (!line.empty() && IsBlank(line.front()))
-        line.remove_prefix(1);
-    while (!line.empty() && IsBlank(line.back()))
-        line.remove_suffix(1);
-    return line;
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    if (::sched_getaffinity(0, sizeof cpus, &cpus) == 0 && CPU_COUNT(&cpus) > 0)
+        return CPU_COUNT(&cpus);
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
 ExitStatus RunBatch(const LocationTable& table, const Options& options)
 {
     const NumberInput input(options);
-    OutputBuffer out(STDOUT_FILENO);
-    // Rows found so far go out before waiting for more numbers, so that a
-    // person typing them, or a pipe fed one at a time, sees each answer.
-    LineReader reader(input.Fd(), [&out] { out.Flush(); });
-    BatchLookup lookup(table, options, out);
     const std::unique_ptr<ProgressBar> progress = ProgressFor(input);
-    uint64_t numbers = 0;
-    uint64_t lineNumber = 0;
-    std::string_view line;
-    for (bool first = true; reader.Next(line); first = false) {
-        ++lineNumber;
-        if (first && line.substr(0, kByteOrderMark.size()) == kByteOrderMark)
-            line.remove_prefix(kByteOrderMark.size());
-        const std::string_view number = TrimNumberLine(line);
-        const bool cut = reader.LastLineCut();
-        if (number.empty() && !cut)
-            continue;
-        // A line cut for its length is no number, whatever its kept part shows.
-        if (cut)
-            lookup.Refuse(number);
-        else
-            lookup.LookUp(number, lineNumber);
-        if (++numbers % kNumbersBetweenProgressChecks == 0 && progress)
-            progress->Update(reader.BytesRead(), numbers);
-    }
-    out.Flush();
+    const ShownRowEnds shown(table.Index(), options.encoding,
+                             options.format.value_or(RowFormat::Tsv));
+    OrderedChunks chunks(options.jobs.value_or(DefaultJobs()),
+                         [&] { return std::make_unique<BatchLookup>(table, options, shown); });
+    const uint64_t numbers = ReadIntoChunks(input.Fd(), chunks, progress.get());
+    chunks.Finish();
     if (progress)
         progress->Finish(numbers);
-    return lookup.Status();
+    ExitStatus status = kAllFound;
+    for (const auto& worker : chunks.Workers())
+        status = Worse(status, static_cast<const BatchLookup&>(*worker).Status());
+    return status;
 }
 
 }  // namespace kelvarin::cli

@@ -14,10 +14,7 @@ static_assert(kMaxLocationBytes * 3 * 6 + 16 <= 0xFFFF, "a row end must fit its 
 }  // namespace
 
 LocationRowEnds::LocationRowEnds(const LocationTable& table, Encoding encoding, RowFormat format)
-    : table_(table),
-      encoding_(encoding),
-      format_(format),
-      places_(static_cast<std::size_t>(table.EntryCount()), kNotMade)
+    : table_(table), encoding_(encoding), format_(format)
 {
 }
 
@@ -29,25 +26,25 @@ uint64_t LocationRowEnds::Make(uint32_t entry)
     if (found != placeOfLocation_.end())
         return found->second;
     const std::size_t start = text_.size();
-    AppendRowEnd(location);
+    AppendLocationRowEnd(text_, location, encoding_, format_);
     const uint64_t place = static_cast<uint64_t>(start) << kLengthBits | (text_.size() - start);
     placeOfLocation_.emplace(locations_.emplace_back(location), place);
     return place;
 }
 
-void LocationRowEnds::AppendRowEnd(std::string_view gbkLocation)
+void AppendLocationRowEnd(std::string& out, std::string_view gbkLocation, Encoding encoding,
+                          RowFormat format)
 {
-    const std::string utf8 = encoding_ == Encoding::Utf8 ? Utf8FromGbk(gbkLocation) : "";
-    const std::string_view text =
-        encoding_ == Encoding::Utf8 ? std::string_view(utf8) : gbkLocation;
-    if (format_ == RowFormat::JsonLines) {
-        text_ += ",\"location\":\"";
-        AppendJsonStringBody(text_, text, encoding_);
-        text_ += "\"}\n";
+    const std::string utf8 = encoding == Encoding::Utf8 ? Utf8FromGbk(gbkLocation) : "";
+    const std::string_view text = encoding == Encoding::Utf8 ? std::string_view(utf8) : gbkLocation;
+    if (format == RowFormat::JsonLines) {
+        out += ",\"location\":\"";
+        AppendJsonStringBody(out, text, encoding);
+        out += "\"}\n";
     } else {
-        text_ += '\t';
-        AppendTsvField(text_, text);
-        text_ += '\n';
+        out += '\t';
+        AppendTsvField(out, text);
+        out += '\n';
     }
 }
 

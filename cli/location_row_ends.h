@@ -17,6 +17,10 @@
 // entries that share a location share its text, which keeps it in cache.
 namespace kelvarin::cli {
 
+// Appends the end of a row that found the code page 936 location `gbkLocation`.
+void AppendLocationRowEnd(std::string& out, std::string_view gbkLocation, Encoding encoding,
+                          RowFormat format);
+
 class LocationRowEnds final {
 public:
     LocationRowEnds(const LocationTable& table, Encoding encoding, RowFormat format);
@@ -24,6 +28,10 @@ public:
     // The row end for entry `entry`; the view lasts until the next call.
     std::string_view Of(uint32_t entry)
     {
+        // Made on first use: a table whose index has its shown texts seldom
+        // needs it, and every job of a bulk run has one.
+        if (places_.empty())
+            places_.assign(static_cast<std::size_t>(table_.EntryCount()), kNotMade);
         uint64_t place = places_[entry];
         if (place == kNotMade)
             place = places_[entry] = Make(entry);
@@ -36,7 +44,6 @@ private:
     static constexpr uint64_t kLengthMask = (uint64_t{1} << kLengthBits) - 1;
 
     uint64_t Make(uint32_t entry);
-    void AppendRowEnd(std::string_view gbkLocation);
 
     const LocationTable& table_;
     Encoding encoding_;

@@ -45,6 +45,8 @@ const char* const kHelpText =
     "  --format jsonl     one JSON object a row: {\"number\":\"...\",\"level\":10,\n"
     "                     \"location\":\"...\"}, level and location null when\n"
     "                     nothing was found, level \"invalid\" for an invalid number\n"
+    "  --jobs N           look up on N threads (1 to 256; default: one for each\n"
+    "                     processor); the rows keep the input's order\n"
     "\n"
     "Exit status:\n"
     "  0                  every number was found\n"
@@ -64,6 +66,17 @@ Encoding ParseEncoding(const std::string& name)
     throw UsageError("unknown encoding '" + name + "' (use utf-8 or gbk)");
 }
 
+int ParseJobs(const std::string& text)
+{
+    constexpr int kMostJobs = 256;
+    const bool digits = !text.empty() && text.size() <= 3 &&
+                        text.find_first_not_of("0123456789") == std::string::npos;
+    const int jobs = digits ? std::stoi(text) : 0;
+    if (jobs < 1 || jobs > kMostJobs)
+        throw UsageError("--jobs takes a whole number from 1 to 256, not '" + text + "'");
+    return jobs;
+}
+
 RowFormat ParseRowFormat(const std::string& name)
 {
     if (name == "tsv")
@@ -77,6 +90,8 @@ void CheckCombination(const Options& options)
 {
     if (options.format && !options.batch)
         throw UsageError("--format applies to --batch only");
+    if (options.jobs && !options.batch)
+        throw UsageError("--jobs applies to --batch only");
     if (options.batch && options.numbers.size() > 1)
         throw UsageError("--batch reads one FILE (or - for standard input), not numbers");
     if (options.printTable && (options.batch || !options.numbers.empty()))
@@ -119,6 +134,8 @@ Options ParseOptions(const std::vector<std::string>& arguments)
             options.batch = true;
         else if (argument == "--format")
             options.format = ParseRowFormat(value());
+        else if (argument == "--jobs")
+            options.jobs = ParseJobs(value());
         else if (argument.size() > 1 && argument.rfind("--", 0) == 0)
             throw UsageError("unknown option " + argument);
         else

@@ -21,6 +21,7 @@ struct Options {
     bool batch = false;
     bool lenient = false;             // numbers as people write them
     std::optional<RowFormat> format;  // given with --format; tsv otherwise
+    std::optional<int> jobs;          // given with --jobs; one a processor otherwise
     // The numbers to look up; with --batch, at most one: the input file ("-" or none: stdin).
     std::vector<std::string> numbers;
 };

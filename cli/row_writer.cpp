@@ -17,21 +17,16 @@ std::string_view LevelText(int level)
 
 }  // namespace
 
-RowWriter::RowWriter(const LocationTable& table, Encoding encoding, RowFormat format,
-                     OutputBuffer& out, bool lookedUpColumn)
-    : rowEnds_(table, encoding, format),
-      encoding_(encoding),
-      format_(format),
-      out_(out),
-      lookedUpColumn_(lookedUpColumn)
+RowWriter::RowWriter(Encoding encoding, RowFormat format, std::string& out, bool lookedUpColumn)
+    : encoding_(encoding), format_(format), out_(out), lookedUpColumn_(lookedUpColumn)
 {
 }
 
 void RowWriter::WriteFound(std::string_view input, std::string_view number, int level,
-                           uint32_t entry)
+                           std::string_view rowEnd)
 {
     WriteStart(input, LevelText(level));
-    WriteEnd(rowEnds_.Of(entry), number);
+    WriteEnd(rowEnd, number);
 }
 
 void RowWriter::WriteNotFound(std::string_view input, std::string_view number)
@@ -52,10 +47,10 @@ void RowWriter::WriteInvalid(std::string_view text)
 void RowWriter::WriteStart(std::string_view input, std::string_view levelField)
 {
     if (format_ == RowFormat::JsonLines)
-        out_.Append("{\"number\":\"");
+        out_.append("{\"number\":\"");
     AppendField(input);
-    out_.Append(format_ == RowFormat::Tsv ? "\t" : "\",\"level\":");
-    out_.Append(levelField);
+    out_.append(format_ == RowFormat::Tsv ? "\t" : "\",\"level\":");
+    out_.append(levelField);
 }
 
 // The location field and what closes the row, with the number looked up
@@ -63,21 +58,21 @@ void RowWriter::WriteStart(std::string_view input, std::string_view levelField)
 void RowWriter::WriteEnd(std::string_view rowEnd, std::string_view number)
 {
     if (!lookedUpColumn_) {
-        out_.Append(rowEnd);
+        out_.append(rowEnd);
         return;
     }
     const bool tsv = format_ == RowFormat::Tsv;
-    out_.Append(rowEnd.substr(0, rowEnd.size() - (tsv ? 1 : 2)));
+    out_.append(rowEnd.substr(0, rowEnd.size() - (tsv ? 1 : 2)));
     if (tsv) {
-        out_.Append('\t');
-        out_.Append(number);
-        out_.Append('\n');
+        out_.push_back('\t');
+        out_.append(number);
+        out_.push_back('\n');
     } else if (number.empty()) {
-        out_.Append(",\"looked_up\":null}\n");
+        out_.append(",\"looked_up\":null}\n");
     } else {
-        out_.Append(",\"looked_up\":\"");
-        out_.Append(number);
-        out_.Append("\"}\n");
+        out_.append(",\"looked_up\":\"");
+        out_.append(number);
+        out_.append("\"}\n");
     }
 }
 
@@ -86,15 +81,13 @@ void RowWriter::WriteEnd(std::string_view rowEnd, std::string_view number)
 void RowWriter::AppendField(std::string_view text)
 {
     if (IsValidNumber(text)) {
-        out_.Append(text);
+        out_.append(text);
         return;
     }
-    scratch_.clear();
     if (format_ == RowFormat::Tsv)
-        AppendTsvField(scratch_, text);
+        AppendTsvField(out_, text);
     else
-        AppendJsonStringBody(scratch_, text, encoding_);
-    out_.Append(scratch_);
+        AppendJsonStringBody(out_, text, encoding_);
 }
 
 }  // namespace kelvarin::cli

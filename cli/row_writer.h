@@ -1,8 +1,6 @@
 #pragma once
 
-#include "location_row_ends.h"
 #include "options.h"
-#include "output_buffer.h"
 
 #include <cstdint>
 #include <string>
@@ -16,11 +14,13 @@ namespace kelvarin::cli {
 
 class RowWriter final {
 public:
-    RowWriter(const LocationTable& table, Encoding encoding, RowFormat format, OutputBuffer& out,
-              bool lookedUpColumn = false);
+    // Appends the rows to `out`.
+    RowWriter(Encoding encoding, RowFormat format, std::string& out, bool lookedUpColumn = false);
 
-    // One row for a location found at `level` when `number` was looked up.
-    void WriteFound(std::string_view input, std::string_view number, int level, uint32_t entry);
+    // One row for a location found at `level` when `number` was looked up;
+    // `rowEnd` is the location's (see location_row_ends.h).
+    void WriteFound(std::string_view input, std::string_view number, int level,
+                    std::string_view rowEnd);
 
     // The row of a number that found nothing: no level, no location.
     void WriteNotFound(std::string_view input, std::string_view number);
@@ -33,12 +33,10 @@ private:
     void WriteEnd(std::string_view rowEnd, std::string_view number);
     void AppendField(std::string_view text);
 
-    LocationRowEnds rowEnds_;
     Encoding encoding_;
     RowFormat format_;
-    OutputBuffer& out_;
+    std::string& out_;
     bool lookedUpColumn_;
-    std::string scratch_;
 };
 
 }  // namespace kelvarin::cli

@@ -12,15 +12,25 @@ extern const uint64_t kelvarin_shipped_index_keys[];
 extern const uint32_t kelvarin_shipped_index_entries[];
 extern const int32_t kelvarin_shipped_index_count;
 extern const uint32_t kelvarin_shipped_index_directory[];
+extern const int32_t kelvarin_shipped_index_directory_digits;
+extern const uint32_t kelvarin_shipped_index_shown[];
+extern const char kelvarin_shipped_index_shown_texts[];
+extern const int32_t kelvarin_shipped_index_shown_texts_size;
 }
 
 namespace kelvarin {
 
 TableImage ShippedTableImage()
 {
-    static const PrefixIndexImage index{kelvarin_shipped_index_keys, kelvarin_shipped_index_entries,
-                                        kelvarin_shipped_index_count,
-                                        kelvarin_shipped_index_directory};
+    static const PrefixIndexImage index{
+        kelvarin_shipped_index_keys,
+        kelvarin_shipped_index_entries,
+        kelvarin_shipped_index_count,
+        kelvarin_shipped_index_directory_digits > 0 ? kelvarin_shipped_index_directory : nullptr,
+        kelvarin_shipped_index_directory_digits,
+        kelvarin_shipped_index_shown_texts_size > 0 ? kelvarin_shipped_index_shown : nullptr,
+        kelvarin_shipped_index_shown_texts,
+        static_cast<uint32_t>(kelvarin_shipped_index_shown_texts_size)};
     const auto size = kelvarin_shipped_offsets[kelvarin_shipped_count];
     return TableImage{std::string_view(kelvarin_shipped_lines, size), kelvarin_shipped_offsets,
                       kelvarin_shipped_count, &index};

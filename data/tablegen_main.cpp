@@ -70,23 +70,34 @@ void WriteLayout(const kelvarin::TableImage& image, const std::string& directory
     const std::string keys = directory + "/shipped_index_keys.bin";
     const std::string entries = directory + "/shipped_index_entries.bin";
     const std::string slots = directory + "/shipped_index_directory.bin";
+    const std::string shown = directory + "/shipped_index_shown.bin";
+    const std::string shownTexts = directory + "/shipped_index_shown_texts.bin";
     WriteFile(lines, image.bytes.data(), image.bytes.size());
     WriteArray(offsets, image.offsets, static_cast<std::size_t>(image.count) + 1);
     WriteArray(keys, index.keys, static_cast<std::size_t>(index.count));
     WriteArray(entries, index.entries, static_cast<std::size_t>(index.count));
-    // A table without indexed keys has no directory: every slot is then 0.
-    const std::vector<uint32_t> emptyDirectory(kelvarin::kDirectorySize, 0);
+    // A table without indexed keys has no directory: its two slots are then 0.
+    const std::vector<uint32_t> emptyDirectory(kelvarin::DirectorySize(0), 0);
     WriteArray(slots, index.directory ? index.directory : emptyDirectory.data(),
-               kelvarin::kDirectorySize);
-    const std::string assembler = "    .section .rodata\n" +
-                                  EmbeddedFile("kelvarin_shipped_lines", lines, 16) +
-                                  EmbeddedFile("kelvarin_shipped_offsets", offsets, 4) +
-                                  EmbeddedCount("kelvarin_shipped_count", image.count) +
-                                  EmbeddedFile("kelvarin_shipped_index_keys", keys, 8) +
-                                  EmbeddedFile("kelvarin_shipped_index_entries", entries, 4) +
-                                  EmbeddedCount("kelvarin_shipped_index_count", index.count) +
-                                  EmbeddedFile("kelvarin_shipped_index_directory", slots, 4) +
-                                  "    .section .note.GNU-stack,\"\",@progbits\n";
+               kelvarin::DirectorySize(index.directoryDigits));
+    // Without shown texts (the table names too many places), the search reads the entries.
+    const std::vector<uint32_t> noShown(static_cast<std::size_t>(index.count), 0);
+    WriteArray(shown, index.shown ? index.shown : noShown.data(), noShown.size());
+    WriteFile(shownTexts, index.shownTexts, index.shownTextsSize);
+    const std::string assembler =
+        "    .section .rodata\n" + EmbeddedFile("kelvarin_shipped_lines", lines, 16) +
+        EmbeddedFile("kelvarin_shipped_offsets", offsets, 4) +
+        EmbeddedCount("kelvarin_shipped_count", image.count) +
+        EmbeddedFile("kelvarin_shipped_index_keys", keys, 8) +
+        EmbeddedFile("kelvarin_shipped_index_entries", entries, 4) +
+        EmbeddedCount("kelvarin_shipped_index_count", index.count) +
+        EmbeddedFile("kelvarin_shipped_index_directory", slots, 4) +
+        EmbeddedCount("kelvarin_shipped_index_directory_digits", index.directoryDigits) +
+        EmbeddedFile("kelvarin_shipped_index_shown", shown, 4) +
+        EmbeddedFile("kelvarin_shipped_index_shown_texts", shownTexts, 1) +
+        EmbeddedCount("kelvarin_shipped_index_shown_texts_size",
+                      static_cast<int32_t>(index.shownTextsSize)) +
+        "    .section .note.GNU-stack,\"\",@progbits\n";
     WriteFile(directory + "/shipped_lines.S", assembler.data(), assembler.size());
 }
 

@@ -5,6 +5,7 @@
 #include "gbk_text.h"
 #include "location_table.h"
 #include "number_search.h"
+#include "prefix_index.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -198,9 +199,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     const bool listOrder = in.ConsumeIntegralInRange<int>(0, 7) == 0;
     std::vector<std::string> lines = Lines(in);
     const std::string number = Number(in, lines);
-    const kelvarin::LocationTable table = listOrder
+    const kelvarin::LocationTable built = listOrder
                                               ? kelvarin::LocationTable::FromLines(std::move(lines))
                                               : kelvarin::LocationTable::FromOrderedLines(lines);
+    // Now and then the index behind a directory of a size that so small a
+    // table would not get, up to the shipped table's 6 digits; that one,
+    // 4 MB, in 1 run of 16 only.
+    const int directoryDigits = in.ConsumeIntegralInRange<int>(-1, 14);
+    const kelvarin::PrefixIndex index =
+        directoryDigits >= 0 && directoryDigits <= 6
+            ? kelvarin::PrefixIndex::Build(built.Image(), directoryDigits)
+            : built.Index();
+    kelvarin::TableImage image = built.Image();
+    image.index = &index.Image();
+    const kelvarin::LocationTable table = kelvarin::LocationTable::FromImage(image);
     const Recorded indexed = Record(kelvarin::SearchLocations, table, number, autoAdjust);
     const Recorded linear = Record(kelvarin::SearchLocationsLinear, table, number, autoAdjust);
     Require(indexed.refused == linear.refused, "both searches refuse the same numbers");

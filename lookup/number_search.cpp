@@ -1,9 +1,10 @@
 #include "number_search.h"
 
 #include "ascii_digits.h"
-#include "gbk_text.h"
 #include "system_texts.h"
 
+#include <array>
+#include <cstring>
 #include <stdexcept>
 
 namespace kelvarin {
@@ -41,11 +42,76 @@ std::string_view LevelPrefix(std::string_view number, int level)
     return number.substr(0, static_cast<std::size_t>(level));
 }
 
+// A line of fixed text around a number, put together on the stack: a bulk
+// run searches millions of numbers, and a heap allocation for each of their
+// lines would cost about as much as the search.
+class NumberLine final {
+public:
+    NumberLine(std::string_view before, std::string_view number, std::string_view after = {})
+        : size_(before.size() + number.size() + after.size())
+    {
+        // The fixed texts are a few characters and the number at most 12 digits.
+        if (before.size() > kLongestPart || number.size() > kLongestPart ||
+            after.size() > kLongestPart)
+            throw std::length_error("a result line outgrew its buffer");
+        char* const end = CopyShort(before, text_.data());
+        CopyShort(after, CopyShort(number, end));
+    }
+
+    std::string_view Text() const { return {text_.data(), size_}; }
+
+private:
+    static constexpr std::size_t kLongestPart = 32;
+
+    // Copies at most 32 bytes as two fixed-size copies that may overlap,
+    // which the compiler makes into a few moves instead of a call.
+    static char* CopyShort(std::string_view part, char* to)
+    {
+        const char* const from = part.data();
+        const std::size_t size = part.size();
+        if (size >= 16) {
+            std::memcpy(to, from, 16);
+            std::memcpy(to + size - 16, from + size - 16, 16);
+        } else if (size >= 8) {
+            std::memcpy(to, from, 8);
+            std::memcpy(to + size - 8, from + size - 8, 8);
+        } else {
+            for (std::size_t i = 0; i < size; ++i)
+                to[i] = from[i];
+        }
+        return to + size;
+    }
+
+    std::size_t size_;
+    std::array<char, 3 * kLongestPart> text_;
+};
+
 void AppendHeading(std::string_view number, const LookupOutput& output)
 {
     output.appendLine("");
-    output.appendLine(HeadingLine(number));
+    output.appendLine(NumberLine(HeadingBeforeNumber(), number).Text());
     output.appendLine("");
+}
+
+void AppendNotFound(std::string_view number, const LookupOutput& output)
+{
+    output.appendLine(NumberLine(NotFoundBeforeNumber(), number, NotFoundAfterNumber()).Text());
+}
+
+// The shown locations of the entries at the index positions `range`, in
+// table order: read from the index's shown texts, which are in cache, unless
+// the entries must be sorted first.
+void AppendLocations(const LocationTable& table, IndexRange range, const LookupOutput& output)
+{
+    const PrefixIndex& index = table.Index();
+    if (index.Image().shown != nullptr && index.InTableOrder(range)) {
+        for (uint32_t position = range.begin; position < range.end; ++position)
+            output.appendLine(index.ShownText(position));
+        return;
+    }
+    std::vector<uint32_t> scratch;
+    for (const uint32_t entry : index.EntriesInTableOrder(range, scratch))
+        output.appendLine(ShownLocation(table.EntryTextUnchecked(static_cast<int32_t>(entry))));
 }
 
 }  // namespace
@@ -60,17 +126,6 @@ bool IsValidNumber(std::string_view number)
     return (number.size() == 11 || number.size() == 12) && AreAllAsciiDigits(number);
 }
 
-std::string_view ShownLocation(std::string_view entryText)
-{
-    const std::size_t comma = entryText.find(',');
-    const std::string_view location =
-        comma == std::string_view::npos ? entryText : entryText.substr(comma + 1);
-    // Shorter than the limit, nothing is cut; at the limit a lone lead byte at the end is.
-    if (location.size() < kMaxLocationBytes)
-        return location;
-    return location.substr(0, GbkCutLength(location, kMaxLocationBytes));
-}
-
 BestMatch FindBestMatch(const LocationTable& table, std::string_view number, bool autoAdjust,
                         std::vector<uint32_t>& scratch)
 {
@@ -78,27 +133,33 @@ BestMatch FindBestMatch(const LocationTable& table, std::string_view number, boo
     BestMatch match;
     match.startLevel = StartLevel(number, autoAdjust);
     const PrefixIndex& index = table.Index();
-    const LongestMatch longest = index.FindLongestPrefix(LevelPrefix(number, match.startLevel));
-    if (longest.length == 0)
+    const int length =
+        index.FindLongestPrefix(LevelPrefix(number, match.startLevel), match.positions);
+    if (length == 0)
         return match;
-    match.level = longest.length;
-    match.entries = index.EntriesInTableOrder(longest.range, scratch);
+    match.level = length;
+    match.entries = index.EntriesInTableOrder(match.positions, scratch);
     return match;
 }
 
 LookupResult SearchLocations(const LocationTable& table, std::string_view number, bool autoAdjust,
                              const LookupOutput& output)
 {
-    std::vector<uint32_t> scratch;
-    const BestMatch match = FindBestMatch(table, number, autoAdjust, scratch);
+    CheckNumber(number);
+    const int startLevel = StartLevel(number, autoAdjust);
+    IndexRange range;
+    const int length = table.Index().FindLongestPrefix(LevelPrefix(number, startLevel), range);
+    const bool found = length > 0;
+    const int finalLevel = found ? length : kLowestPrecisionLevel;
     AppendHeading(number, output);
-    for (int level = match.startLevel; level >= match.level; --level)
-        output.showCaption(PrecisionCaption(level));
-    for (const uint32_t entry : match.entries)
-        output.appendLine(ShownLocation(table.EntryTextUnchecked(static_cast<int32_t>(entry))));
-    if (!match.Found())
-        output.appendLine(NotFoundLine(number));
-    return {match.level, match.Found()};
+    const auto& captions = PrecisionCaptions();
+    for (int level = startLevel; level >= finalLevel; --level)
+        output.showCaption(captions[static_cast<std::size_t>(level - kLowestPrecisionLevel)]);
+    if (found)
+        AppendLocations(table, range, output);
+    else
+        AppendNotFound(number, output);
+    return {finalLevel, found};
 }
 
 LookupResult SearchLocationsLinear(const LocationTable& table, std::string_view number,

@@ -2,6 +2,7 @@
 
 #include "location_table.h"
 #include "prefix_index.h"
+#include "shown_location.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,18 +15,12 @@
 namespace kelvarin {
 
 inline constexpr int kLowestPrecisionLevel = 6;
-inline constexpr std::size_t kMaxLocationBytes = 100;
 
 // True when `text` has exactly `length` characters, each a digit 0 to 9.
 bool IsDigitString(std::string_view text, std::size_t length);
 
 // A number the search accepts: exactly 11 or exactly 12 digits.
 bool IsValidNumber(std::string_view number);
-
-// The location shown for an entry: the text after its first comma (the whole
-// entry without one), cut to at most 100 bytes without splitting a
-// double-byte character.
-std::string_view ShownLocation(std::string_view entryText);
 
 // What the search hands to its caller, all in code page 936.
 struct LookupOutput {
@@ -43,6 +38,7 @@ struct BestMatch {
     int startLevel = kLowestPrecisionLevel;  // the first level tried
     int level = kLowestPrecisionLevel;       // the level that matched, else the last one tried
     EntrySpan entries;                       // in table order; empty when nothing matched
+    IndexRange positions;                    // the index positions of those entries
 
     bool Found() const { return entries.size > 0; }
 };

@@ -1,23 +1,105 @@
 #include "prefix_index.h"
 
 #include "ascii_digits.h"
+#include "shown_location.h"
+#include "shown_texts.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace kelvarin {
 namespace {
 
-constexpr uint64_t kPowersOfTen[] = {
-    1ULL,           10ULL,           100ULL,          1000ULL,      10000ULL,
-    100000ULL,      1000000ULL,      10000000ULL,     100000000ULL, 1000000000ULL,
-    10000000000ULL, 100000000000ULL, 1000000000000ULL};
+constexpr uint64_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
 
-// A key is the digits padded with zeros to 12 places, times 16, plus the
-// digit count: keys sort like the digit strings, a string just before the
-// longer strings it begins.
-constexpr uint64_t kLengthSlots = 16;
+// A key holds up to 12 digits, one a 4-bit nibble from the top, each digit
+// plus one, and zero nibbles after the last: keys sort like the digit
+// strings, a string just before the longer strings it begins, and the
+// digits two keys share lead the bits they share, so that a count of
+// leading zero bits of their difference gives them.
+constexpr int kDigitBits = 4;
+constexpr int kKeyBits = 64;
+
+uint64_t DigitNibble(char digit, std::size_t place)
+{
+    return static_cast<uint64_t>(digit - '0' + 1) << (kKeyBits - kDigitBits * (place + 1));
+}
+
+uint64_t KeyOf(std::string_view digits)
+{
+    uint64_t key = 0;
+    for (std::size_t place = 0; place < digits.size(); ++place)
+        key |= DigitNibble(digits[place], place);
+    return key;
+}
+
+// Eight ASCII digits, the first in the lowest byte, as the top 32 bits of a
+// key and as their value, each a few operations on the eight bytes at once
+// instead of a loop that waits on itself digit by digit.
+std::pair<uint64_t, uint64_t> EightDigits(uint64_t bytes)
+{
+    // Each byte its digit plus one; the first byte to the top, then the
+    // bytes' low nibbles packed pairwise, then in fours, then in eights.
+    uint64_t nibbles = __builtin_bswap64(bytes - 0x2F2F2F2F2F2F2F2FULL);
+    nibbles = (nibbles | (nibbles >> 4)) & 0x00FF00FF00FF00FFULL;
+    nibbles = (nibbles | (nibbles >> 8)) & 0x0000FFFF0000FFFFULL;
+    nibbles = (nibbles | (nibbles >> 16)) & 0x00000000FFFFFFFFULL;
+    // Each byte its digit; then pairs, fours and the eight as numbers.
+    uint64_t value = bytes - 0x3030303030303030ULL;
+    value = (value * 10 + (value >> 8)) & 0x00FF00FF00FF00FFULL;
+    value = (value * 100 + (value >> 16)) & 0x0000FFFF0000FFFFULL;
+    value = (value * 10000 + (value >> 32)) & 0x00000000FFFFFFFFULL;
+    return {nibbles << (kKeyBits / 2), value};
+}
+
+// The key of 6 to 12 digits and the value of their first 6.
+std::pair<uint64_t, uint64_t> KeyAndSixDigitValue(std::string_view digits)
+{
+    static_assert(kShortestIndexedPrefix == 6, "the value is of the first 6 digits");
+    constexpr std::size_t kEight = 8;
+    if (digits.size() < kEight) {
+        const uint64_t key = KeyOf(digits);
+        uint64_t value = 0;
+        for (std::size_t place = 0; place < static_cast<std::size_t>(kShortestIndexedPrefix);
+             ++place)
+            value = value * 10 + static_cast<uint64_t>(digits[place] - '0');
+        return {key, value};
+    }
+    uint64_t bytes = 0;
+    std::memcpy(&bytes, digits.data(), kEight);
+    if constexpr (__BYTE_ORDER__ == __ORDER_BIG_ENDIAN__)
+        bytes = __builtin_bswap64(bytes);
+    auto [key, value] = EightDigits(bytes);
+    for (std::size_t place = kEight; place < digits.size(); ++place)
+        key |= DigitNibble(digits[place], place);
+    return {key, value / 100};
+}
+
+// The bits of a key that hold its first `length` digits.
+uint64_t LeadingDigitsMask(std::size_t length)
+{
+    return ~uint64_t{0} << (kKeyBits - kDigitBits * static_cast<int>(length));
+}
+
+// The keys of every digit string that begins with the `length` digits that
+// `key` begins with: [low, high), low being the key of those digits alone.
+// A digit nibble is at most 10, so adding one to the last never carries out.
+std::pair<uint64_t, uint64_t> KeysBeginningWith(uint64_t key, std::size_t length)
+{
+    const uint64_t low = key & LeadingDigitsMask(length);
+    return {low, low + (uint64_t{1} << (kKeyBits - kDigitBits * static_cast<int>(length)))};
+}
+
+// How many leading digits two keys share; a string's end differs from any digit.
+int SharedDigits(uint64_t a, uint64_t b)
+{
+    if (a == b)
+        return kLongestIndexedPrefix;
+    return __builtin_clzll(a ^ b) / kDigitBits;
+}
 
 std::size_t LeadingDigitCount(std::string_view text)
 {
@@ -28,40 +110,28 @@ std::size_t LeadingDigitCount(std::string_view text)
     return count;
 }
 
-uint64_t ValueOf(std::string_view digits)
+// The value of a key's first `digits` digits: its directory slot.
+std::size_t SlotOf(uint64_t key, int digits)
 {
-    uint64_t value = 0;
-    for (const char digit : digits)
-        value = value * 10 + static_cast<uint64_t>(digit - '0');
-    return value;
+    std::size_t slot = 0;
+    for (int place = 0; place < digits; ++place)
+        slot = slot * 10 + ((key >> (kKeyBits - kDigitBits * (place + 1))) & 0xF) - 1;
+    return slot;
 }
 
-// The keys of every digit string that begins with the `length` digits whose
-// value is `value`: [low, high), low being the key of those digits. A shorter
-// string with the same padded value has a smaller key than low.
-std::pair<uint64_t, uint64_t> KeysBeginningWith(uint64_t value, std::size_t length)
+// directory[d]: the first position whose key begins with d or more, d being
+// the first `digits` digits; the last slot is the end of the keys.
+std::vector<uint32_t> BuildDirectory(const std::vector<uint64_t>& keys, int digits)
 {
-    const uint64_t span = kPowersOfTen[kLongestIndexedPrefix - length];
-    return {value * span * kLengthSlots + length, (value + 1) * span * kLengthSlots};
-}
-
-uint64_t KeyOf(std::string_view digits)
-{
-    return KeysBeginningWith(ValueOf(digits), digits.size()).first;
-}
-
-// directory[d]: the first position whose key begins with d or more.
-std::vector<uint32_t> BuildDirectory(const std::vector<uint64_t>& keys)
-{
-    constexpr uint64_t kKeysPerSlot =
-        kPowersOfTen[kLongestIndexedPrefix - kDirectoryDigits] * kLengthSlots;
-    std::vector<uint32_t> directory(kDirectorySize);
-    std::size_t position = 0;
-    for (std::size_t slot = 0; slot < kDirectorySize; ++slot) {
-        while (position < keys.size() && keys[position] < slot * kKeysPerSlot)
-            ++position;
-        directory[slot] = static_cast<uint32_t>(position);
+    std::vector<uint32_t> directory(DirectorySize(digits));
+    std::size_t next = 0;
+    for (std::size_t position = 0; position < keys.size(); ++position) {
+        const std::size_t slot = SlotOf(keys[position], digits);
+        while (next <= slot)
+            directory[next++] = static_cast<uint32_t>(position);
     }
+    std::fill(directory.begin() + static_cast<std::ptrdiff_t>(next), directory.end(),
+              static_cast<uint32_t>(keys.size()));
     return directory;
 }
 
@@ -80,6 +150,46 @@ const uint64_t* FirstNotBelow(const uint64_t* first, const uint64_t* last, uint6
     return first + static_cast<std::size_t>(*first < key);
 }
 
+// FirstNotBelow when every key before `from` is below `key` and the answer
+// is likely near: steps that double from `from`, then a search of the last
+// step, so that a run of n keys costs about 2 log n reads however large the
+// range around it.
+const uint64_t* FirstNotBelowAfter(const uint64_t* from, const uint64_t* last, uint64_t key)
+{
+    std::size_t step = 1;
+    while (step <= static_cast<std::size_t>(last - from) && from[step - 1] < key) {
+        from += step;
+        step *= 2;
+    }
+    return FirstNotBelow(from, from + std::min(step, static_cast<std::size_t>(last - from)), key);
+}
+
+// The same searching down, when no key from `to` on is below `key`.
+const uint64_t* FirstNotBelowBefore(const uint64_t* first, const uint64_t* to, uint64_t key)
+{
+    std::size_t step = 1;
+    while (step <= static_cast<std::size_t>(to - first) &&
+           to[-static_cast<std::ptrdiff_t>(step)] >= key) {
+        to -= step;
+        step *= 2;
+    }
+    return FirstNotBelow(to - std::min(step, static_cast<std::size_t>(to - first)), to, key);
+}
+
+// A slot of the directory rarely holds more keys than this (a 6-digit
+// prefix and its ten 7-digit segments), and so few are counted faster than
+// searched: the comparisons do not wait for each other.
+constexpr std::size_t kCountedKeys = 16;
+
+// FirstNotBelow by counting the keys below `key`.
+const uint64_t* CountedFirstNotBelow(const uint64_t* first, const uint64_t* last, uint64_t key)
+{
+    std::size_t below = 0;
+    for (const uint64_t* at = first; at != last; ++at)
+        below += static_cast<std::size_t>(*at < key);
+    return first + below;
+}
+
 void CheckPrefix(std::string_view digits)
 {
     if (digits.size() < static_cast<std::size_t>(kShortestIndexedPrefix) ||
@@ -96,23 +206,89 @@ std::string_view LineOf(const TableImage& table, int32_t index)
 
 }  // namespace
 
+int DirectoryDigitsFor(int64_t keyCount)
+{
+    if (keyCount == 0)
+        return 0;
+    int digits = 1;
+    while (digits < kLongestDirectoryDigits &&
+           static_cast<int64_t>(kPowersOfTen[digits]) < keyCount)
+        ++digits;
+    return digits;
+}
+
+std::size_t DirectorySize(int digits)
+{
+    return static_cast<std::size_t>(kPowersOfTen[digits]) + 1;
+}
+
 struct PrefixIndex::Storage {
     std::vector<uint64_t> keys;
     std::vector<uint32_t> entries;
     std::vector<uint32_t> directory;
+    int directoryDigits = 0;
+    std::vector<uint32_t> shown;
+    std::string shownTexts;
 };
+
+namespace {
+
+// shown[p] for the entry at every position, each distinct text stored once
+// in `texts`; none when the distinct texts are too many to stay in cache,
+// which a table of one place a number would make as large as itself.
+void AddShownTexts(const TableImage& table, const std::vector<uint32_t>& entries,
+                   std::vector<uint32_t>& shown, std::string& texts)
+{
+    static_assert(kMaxLocationBytes <= 0xFF, "a shown text's length must fit its byte");
+    constexpr std::size_t kAlwaysAllowedBytes = 64 * 1024;
+    ShownTextsBuilder builder(
+        std::min<std::size_t>(kAlwaysAllowedBytes + table.bytes.size() / 16, kShownBelowPrevious));
+    shown.reserve(entries.size());
+    for (std::size_t position = 0; position < entries.size(); ++position) {
+        const uint32_t entry = entries[position];
+        const auto place = builder.Add(ShownLocation(LineOf(table, static_cast<int32_t>(entry))));
+        if (!place) {
+            shown = {};
+            return;
+        }
+        const bool below = position > 0 && entry < entries[position - 1];
+        shown.push_back(*place | (below ? kShownBelowPrevious : 0));
+    }
+    texts = builder.TakeTexts();
+}
+
+}  // namespace
 
 PrefixIndex::PrefixIndex() = default;
 
 PrefixIndex::PrefixIndex(std::shared_ptr<const Storage> storage)
     : storage_(std::move(storage)),
-      image_{storage_->keys.data(), storage_->entries.data(),
+      image_{storage_->keys.data(),
+             storage_->entries.data(),
              static_cast<int32_t>(storage_->keys.size()),
-             storage_->directory.empty() ? nullptr : storage_->directory.data()}
+             storage_->directory.empty() ? nullptr : storage_->directory.data(),
+             storage_->directoryDigits,
+             storage_->shown.empty() ? nullptr : storage_->shown.data(),
+             storage_->shownTexts.data(),
+             static_cast<uint32_t>(storage_->shownTexts.size())}
 {
 }
 
 PrefixIndex PrefixIndex::Build(const TableImage& table)
+{
+    auto storage = SortedKeys(table);
+    const int digits = DirectoryDigitsFor(static_cast<int64_t>(storage->keys.size()));
+    return Completed(table, std::move(storage), digits);
+}
+
+PrefixIndex PrefixIndex::Build(const TableImage& table, int directoryDigits)
+{
+    if (directoryDigits < 0 || directoryDigits > kLongestDirectoryDigits)
+        throw std::invalid_argument("a directory has 0 to 6 digits");
+    return Completed(table, SortedKeys(table), directoryDigits);
+}
+
+std::shared_ptr<PrefixIndex::Storage> PrefixIndex::SortedKeys(const TableImage& table)
 {
     std::vector<std::pair<uint64_t, uint32_t>> keyed;
     // Room for every entry: growing would leave copies behind in memory.
@@ -131,9 +307,18 @@ PrefixIndex PrefixIndex::Build(const TableImage& table)
         storage->keys.push_back(key);
         storage->entries.push_back(entry);
     }
+    return storage;
+}
+
+PrefixIndex PrefixIndex::Completed(const TableImage& table, std::shared_ptr<Storage> storage,
+                                   int directoryDigits)
+{
     // An empty table, the default, is made often and needs no directory.
-    if (!storage->keys.empty())
-        storage->directory = BuildDirectory(storage->keys);
+    if (directoryDigits > 0) {
+        storage->directory = BuildDirectory(storage->keys, directoryDigits);
+        storage->directoryDigits = directoryDigits;
+    }
+    AddShownTexts(table, storage->entries, storage->shown, storage->shownTexts);
     return PrefixIndex(std::move(storage));
 }
 
@@ -147,41 +332,71 @@ PrefixIndex PrefixIndex::FromImage(const PrefixIndexImage& image)
 IndexRange PrefixIndex::Find(std::string_view digits) const
 {
     CheckPrefix(digits);
-    const IndexRange slot = DirectoryRange(ValueOf(digits.substr(0, kShortestIndexedPrefix)));
-    return Narrow(ValueOf(digits), digits.size(), slot);
+    const auto [key, sixDigitValue] = KeyAndSixDigitValue(digits);
+    return Narrow(key, digits.size(), SixDigitRange(key, sixDigitValue));
 }
 
 LongestMatch PrefixIndex::FindLongestPrefix(std::string_view digits) const
 {
-    CheckPrefix(digits);
-    std::size_t length = kShortestIndexedPrefix;
-    uint64_t value = ValueOf(digits.substr(0, length));
-    LongestMatch match{0, Narrow(value, length, DirectoryRange(value))};
-    if (match.range.Empty())
-        return match;
-    match.length = kShortestIndexedPrefix;
-    while (++length <= digits.size()) {
-        value = value * 10 + static_cast<uint64_t>(digits[length - 1] - '0');
-        const IndexRange longer = Narrow(value, length, match.range);
-        if (longer.Empty())
-            break;
-        match = {static_cast<int>(length), longer};
-    }
+    LongestMatch match;
+    match.length = FindLongestPrefix(digits, match.range);
     return match;
 }
 
-IndexRange PrefixIndex::DirectoryRange(uint64_t sixDigitValue) const
+int PrefixIndex::FindLongestPrefix(std::string_view digits, IndexRange& range) const
 {
-    static_assert(kShortestIndexedPrefix == kDirectoryDigits + 1, "a slot is 6 digits less one");
-    if (image_.directory == nullptr)
-        return {0, static_cast<uint32_t>(image_.count)};
-    const auto slot = static_cast<std::size_t>(sixDigitValue / 10);
-    return {image_.directory[slot], image_.directory[slot + 1]};
+    CheckPrefix(digits);
+    const auto [key, sixDigitValue] = KeyAndSixDigitValue(digits);
+    const IndexRange slot = SixDigitRange(key, sixDigitValue);
+    if (slot.Empty()) {
+        range = {};
+        return 0;
+    }
+    // What the caller reads next, fetched while the keys are searched.
+    if (image_.shown != nullptr)
+        __builtin_prefetch(image_.shown + slot.begin);
+    const uint64_t* const first = image_.keys + slot.begin;
+    const uint64_t* const last = image_.keys + slot.end;
+    const bool counted = slot.end - slot.begin <= kCountedKeys;
+    const uint64_t* const place =
+        counted ? CountedFirstNotBelow(first, last, key) : FirstNotBelow(first, last, key);
+    // Keys sort like their digit strings, so the keys that share the most
+    // digits with the number's are the two around where it would go.
+    int shared = kShortestIndexedPrefix;
+    if (place != last)
+        shared = SharedDigits(key, *place);
+    if (place != first)
+        shared = std::max(shared, SharedDigits(key, place[-1]));
+    shared = std::min(shared, static_cast<int>(digits.size()));
+    // The keys that begin with the shared digits lie around `place`: those
+    // before it are below the number's key, those from it on not below.
+    const auto [lowKey, highKey] = KeysBeginningWith(key, static_cast<std::size_t>(shared));
+    const uint64_t* const low = counted ? CountedFirstNotBelow(first, place, lowKey)
+                                        : FirstNotBelowBefore(first, place, lowKey);
+    const uint64_t* const high = counted ? CountedFirstNotBelow(place, last, highKey)
+                                         : FirstNotBelowAfter(place, last, highKey);
+    range.begin = static_cast<uint32_t>(low - image_.keys);
+    range.end = static_cast<uint32_t>(high - image_.keys);
+    return shared;
 }
 
-IndexRange PrefixIndex::Narrow(uint64_t prefixValue, std::size_t length, IndexRange within) const
+IndexRange PrefixIndex::SixDigitRange(uint64_t key, uint64_t sixDigitValue) const
 {
-    const auto [lowKey, highKey] = KeysBeginningWith(prefixValue, length);
+    const auto six = static_cast<std::size_t>(kShortestIndexedPrefix);
+    if (image_.directory == nullptr)
+        return Narrow(key, six, {0, static_cast<uint32_t>(image_.count)});
+    const int digits = image_.directoryDigits;
+    const auto slot =
+        static_cast<std::size_t>(sixDigitValue / kPowersOfTen[kShortestIndexedPrefix - digits]);
+    const IndexRange range{image_.directory[slot], image_.directory[slot + 1]};
+    if (digits == kShortestIndexedPrefix)
+        return range;
+    return Narrow(key, six, range);
+}
+
+IndexRange PrefixIndex::Narrow(uint64_t key, std::size_t length, IndexRange within) const
+{
+    const auto [lowKey, highKey] = KeysBeginningWith(key, length);
     const uint64_t* const keys = image_.keys;
     const uint64_t* const low = FirstNotBelow(keys + within.begin, keys + within.end, lowKey);
     const uint64_t* const high = FirstNotBelow(low, keys + within.end, highKey);

@@ -30,28 +30,54 @@ std::size_t CaptionIndex(int level)
 
 }  // namespace
 
-std::string_view PrecisionCaption(int level)
+const std::array<std::string_view, 7>& PrecisionCaptions()
 {
-    static const auto gbkCaptions = [] {
+    static const std::array<std::string, kCaptions.size()> gbkCaptions = [] {
         std::array<std::string, kCaptions.size()> captions;
         for (std::size_t i = 0; i < kCaptions.size(); ++i)
             captions[i] = GbkFromUtf8(kCaptions[i]);
         return captions;
     }();
-    return gbkCaptions[CaptionIndex(level)];
+    static const std::array<std::string_view, kCaptions.size()> views = [] {
+        std::array<std::string_view, kCaptions.size()> captions;
+        for (std::size_t i = 0; i < kCaptions.size(); ++i)
+            captions[i] = gbkCaptions[i];
+        return captions;
+    }();
+    return views;
+}
+
+std::string_view PrecisionCaption(int level)
+{
+    return PrecisionCaptions()[CaptionIndex(level)];
+}
+
+std::string_view HeadingBeforeNumber()
+{
+    static const std::string text = GbkFromUtf8("您所查的号码是：");
+    return text;
+}
+
+std::string_view NotFoundBeforeNumber()
+{
+    static const std::string text = GbkFromUtf8("没有找到");
+    return text;
+}
+
+std::string_view NotFoundAfterNumber()
+{
+    static const std::string text = GbkFromUtf8("的记录。");
+    return text;
 }
 
 std::string HeadingLine(std::string_view number)
 {
-    static const std::string prefix = GbkFromUtf8("您所查的号码是：");
-    return prefix + std::string(number);
+    return std::string(HeadingBeforeNumber()).append(number);
 }
 
 std::string NotFoundLine(std::string_view number)
 {
-    static const std::string prefix = GbkFromUtf8("没有找到");
-    static const std::string suffix = GbkFromUtf8("的记录。");
-    return prefix + std::string(number) + suffix;
+    return std::string(NotFoundBeforeNumber()).append(number).append(NotFoundAfterNumber());
 }
 
 }  // namespace kelvarin

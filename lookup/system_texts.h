@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -14,10 +15,21 @@ inline constexpr std::string_view kInputErrorTitle = "输入错误";
 // The status-bar caption of a precision level (6 to 12), in code page 936.
 std::string_view PrecisionCaption(int level);
 
+// The captions of the levels 6 to 12 in turn, for a caller that shows
+// several: one look-up of the converted texts instead of one per level.
+const std::array<std::string_view, 7>& PrecisionCaptions();
+
 // "您所查的号码是：" followed by the number, in code page 936.
 std::string HeadingLine(std::string_view number);
 
 // "没有找到" + number + "的记录。", in code page 936.
 std::string NotFoundLine(std::string_view number);
+
+// The fixed parts of those lines, in code page 936, for callers that put the
+// number between them without a heap allocation: the heading's text before
+// the number, and the not-found line's before and after it.
+std::string_view HeadingBeforeNumber();
+std::string_view NotFoundBeforeNumber();
+std::string_view NotFoundAfterNumber();
 
 }  // namespace kelvarin

@@ -153,6 +153,21 @@ TEST_F(BatchLookup, ALineLongerThanOneMebibyteIsInvalidWhateverItBeginsWith)
     }
 }
 
+// List order puts "0917691" before "091769XX", while the index sorts the
+// shorter key "091769" first: the rows still come in table order.
+TEST_F(BatchLookup, RowsOfOneNumberComeInTableOrderWhateverOrderTheKeysSortIn)
+{
+    const std::string table =
+        Write("order.txt", "091769xx,甲\n0917691,乙\n091769XX,丙\n0917690,丁\n");
+    Write("numbers.txt", "09176999999\n09176900000\n");
+    const CommandResult result =
+        Shell("\"$LOOKUP\" --table " + ShellQuoted(table) + " --batch \"$DIR/numbers.txt\"");
+    EXPECT_EQ(result.out,
+              "09176999999\t6\t丁\n09176999999\t6\t乙\n09176999999\t6\t丙\n09176999999\t6\t甲\n"
+              "09176900000\t7\t丁\n");
+    EXPECT_EQ(result.status, 0);
+}
+
 TEST_F(BatchLookup, GbkWritesCodePage936LocationsWithLineFeeds)
 {
     const std::string input = "07722684855\n02022201234\n";

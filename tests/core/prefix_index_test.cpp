@@ -138,7 +138,9 @@ TEST(PrefixIndex, ShippedIndexIsTheOneTheTableWouldBuild)
     EXPECT_TRUE(std::equal(expected.keys, expected.keys + count, shipped.index->keys));
     EXPECT_TRUE(std::equal(expected.entries, expected.entries + count, shipped.index->entries));
     ASSERT_NE(shipped.index->directory, nullptr);
-    EXPECT_TRUE(std::equal(expected.directory, expected.directory + kDirectorySize,
+    ASSERT_EQ(shipped.index->directoryDigits, expected.directoryDigits);
+    EXPECT_TRUE(std::equal(expected.directory,
+                           expected.directory + DirectorySize(expected.directoryDigits),
                            shipped.index->directory));
 }
 

@@ -138,6 +138,14 @@ std::vector<std::string> Gbk(const std::vector<std::string>& utf8Lines)
     return lines;
 }
 
+void ExpectSameSearch(const Recorded& indexed, const Recorded& linear, const std::string& where)
+{
+    EXPECT_EQ(indexed.lines, linear.lines) << where;
+    EXPECT_EQ(indexed.captions, linear.captions) << where;
+    EXPECT_EQ(indexed.result.finalLevel, linear.result.finalLevel) << where;
+    EXPECT_EQ(indexed.result.found, linear.result.found) << where;
+}
+
 struct TableOrder {
     const char* name;
     bool listOrder;  // else a shuffle, kept as given
@@ -160,19 +168,34 @@ TEST(SearchDifferential, IndexedSearchListsWhatTheLinearScanLists)
                                             : LocationTable::FromOrderedLines(Gbk(lines));
             for (const std::string& number : numbers) {
                 for (const bool autoAdjust : {true, false}) {
-                    const Recorded indexed = Record(SearchLocations, table, number, autoAdjust);
                     const Recorded linear =
                         Record(SearchLocationsLinear, table, number, autoAdjust);
                     const std::string where =
                         "seed " + std::to_string(seed) + ", " + order.name + ", number " + number;
-                    ASSERT_EQ(indexed.lines, linear.lines) << where;
-                    ASSERT_EQ(indexed.captions, linear.captions) << where;
-                    ASSERT_EQ(indexed.result.finalLevel, linear.result.finalLevel) << where;
-                    ASSERT_EQ(indexed.result.found, linear.result.found) << where;
+                    ExpectSameSearch(Record(SearchLocations, table, number, autoAdjust), linear,
+                                     where);
+                    if (HasFailure())
+                        return;
                     if (linear.result.found)
                         levelsFound.insert(linear.result.finalLevel);
                     else
                         ++notFound;
+                }
+            }
+            // The same keys behind a directory of every size and none: the
+            // shipped table's has 6 digits, one this small would have 1 to 3.
+            for (int digits = 0; digits <= kLongestDirectoryDigits; ++digits) {
+                const PrefixIndex index = PrefixIndex::Build(table.Image(), digits);
+                TableImage image = table.Image();
+                image.index = &index.Image();
+                const LocationTable withDirectory = LocationTable::FromImage(image);
+                for (const std::string& number : numbers) {
+                    ExpectSameSearch(Record(SearchLocations, withDirectory, number, true),
+                                     Record(SearchLocationsLinear, table, number, true),
+                                     "seed " + std::to_string(seed) + ", directory of " +
+                                         std::to_string(digits) + " digits, number " + number);
+                    if (HasFailure())
+                        return;
                 }
             }
         }
