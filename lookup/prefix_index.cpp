@@ -386,12 +386,13 @@ IndexRange PrefixIndex::SixDigitRange(uint64_t key, uint64_t sixDigitValue) cons
     if (image_.directory == nullptr)
         return Narrow(key, six, {0, static_cast<uint32_t>(image_.count)});
     const int digits = image_.directoryDigits;
+    // The shipped table's directory has all 6 digits: no division, which
+    // would cost as much as the rest of the slot's lookup.
+    if (digits == kShortestIndexedPrefix)
+        return {image_.directory[sixDigitValue], image_.directory[sixDigitValue + 1]};
     const auto slot =
         static_cast<std::size_t>(sixDigitValue / kPowersOfTen[kShortestIndexedPrefix - digits]);
-    const IndexRange range{image_.directory[slot], image_.directory[slot + 1]};
-    if (digits == kShortestIndexedPrefix)
-        return range;
-    return Narrow(key, six, range);
+    return Narrow(key, six, {image_.directory[slot], image_.directory[slot + 1]});
 }
 
 IndexRange PrefixIndex::Narrow(uint64_t key, std::size_t length, IndexRange within) const
