@@ -31,10 +31,12 @@ bool IsControlByte(unsigned char byte)
     return byte < 0x20 || byte == 0x7F;
 }
 
-// Bytes that may stand anywhere in a text table the text reader accepts.
+// Bytes that may stand anywhere in a text table the text reader accepts,
+// and the tab, which it refuses: a table of tab-separated columns is a
+// likely mistake, and the text reader's line and column say what is wrong.
 bool MayStandInTextTable(unsigned char byte)
 {
-    if (byte == '\n' || byte == '\r')
+    if (byte == '\n' || byte == '\r' || byte == '\t')
         return true;
     const bool neverInUtf8 = byte == 0xC0 || byte == 0xC1 || byte >= 0xF5;
     return !IsControlByte(byte) && !neverInUtf8;

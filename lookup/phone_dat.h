@@ -25,10 +25,11 @@ inline constexpr std::size_t kPhoneDatHeaderBytes = 8;
 // bytes, or all of a shorter file) is to be read as phone.dat: four ASCII
 // digits, then among the next four bytes one that no text table holds.
 // A text table the text reader accepts has no control byte but LF and CR
-// and no byte that UTF-8 never uses, so it is never taken for phone.dat;
-// every phone.dat file whose index starts below byte 0x0A000000 (160 MiB of
-// records) has such a byte in its offset, and a larger one, which holds NUL
-// bytes, is refused by the text reader.
+// and no byte that UTF-8 never uses, so it is never taken for phone.dat; a
+// tab counts as text too, so that a tab-separated table hears the text
+// reader's complaint. Every phone.dat file whose index starts below byte
+// 0x09000000 (144 MiB of records) has such a byte in its offset, and a
+// larger one, which holds NUL bytes, is refused by the text reader.
 bool BeginsLikePhoneDat(std::string_view start);
 
 struct PhoneDatLines {

@@ -215,6 +215,12 @@ TEST(PhoneDatLayout, NoTextTableIsTakenForPhoneDat)
     }
 }
 
+TEST_F(PhoneDatFileTest, ATabSeparatedTableHearsTheTextReadersComplaint)
+{
+    const std::string refusal = RefusalOf("1300001\t\xE5\x8C\x97\xE4\xBA\xAC\n");
+    EXPECT_NE(refusal.find(":1:8: holds a control character"), std::string::npos) << refusal;
+}
+
 TEST_F(PhoneDatFileTest, AnOffsetOfTextBytesIsReadAsText)
 {
     // "AAAA" would put the index at byte 0x41414141: a text line, as written.
