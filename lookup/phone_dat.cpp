@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
+#include <stdexcept>
 #include <vector>
 
 namespace kelvarin {
@@ -47,9 +49,9 @@ const std::array<std::string, 256>& CarrierNames()
 {
     static const std::array<std::string, 256> names = [] {
         std::array<std::string, 256> gbk;
-        const char* const utf8[] = {"中国移动",       "中国联通",           "中国电信",
-                                    "中国电信虚拟运营商", "中国联通虚拟运营商", "中国移动虚拟运营商",
-                                    "中国广电",       "中国广电虚拟运营商"};
+        const char* const utf8[] = {
+            "中国移动",           "中国联通",           "中国电信", "中国电信虚拟运营商",
+            "中国联通虚拟运营商", "中国移动虚拟运营商", "中国广电", "中国广电虚拟运营商"};
         for (std::size_t type = 1; type <= std::size(utf8); ++type)
             gbk[type] = GbkFromUtf8(utf8[type - 1]);
         return gbk;
@@ -83,6 +85,9 @@ public:
             result.inListOrder = result.inListOrder && entry.segment > previous;
             previous = entry.segment;
         }
+        // Entries repeat their record's text: a small file may ask for a lot.
+        if (textBytes > std::numeric_limits<uint32_t>::max())
+            throw std::length_error("table text larger than 4 GB");
         result.lines.Reserve(textBytes);
         std::string line;
         for (std::size_t i = 0; i < entryCount_; ++i) {
@@ -146,6 +151,8 @@ private:
             const std::size_t end = bytes_.find('\0', start);
             if (end >= indexStart_)
                 Refuse(where, "has no NUL before the index at byte " + std::to_string(indexStart_));
+            if (end - start > kLongestTableLine)
+                Refuse(where, "is longer than " + std::to_string(kLongestTableLine) + " bytes");
             places_.Append(PlaceOf(start, end, where, gbk));
             recordStarts_.push_back(static_cast<uint32_t>(start));
             start = end + 1;
@@ -194,8 +201,7 @@ private:
         if (segment < kFirstSegment || segment > kLastSegment)
             RefuseEntry(index, "segment " + std::to_string(segment) + " is not 7 digits");
         const uint32_t recordOffset = LittleEndian32(bytes_, at + 4);
-        return {segment, RecordAt(recordOffset, index),
-                static_cast<unsigned char>(bytes_[at + 8])};
+        return {segment, RecordAt(recordOffset, index), static_cast<unsigned char>(bytes_[at + 8])};
     }
 
     // Entries sharing a record mostly follow one another: the last record
@@ -205,10 +211,9 @@ private:
         if (offset < kRecordsStart || offset >= indexStart_)
             RefuseEntry(entry, "record offset " + std::to_string(offset) +
                                    " lies outside the records (bytes 8 to " +
-                              std::to_string(indexStart_ - 1) + ")");
+                                   std::to_string(indexStart_ - 1) + ")");
         if (recordStarts_[lastRecord_] != offset) {
-            const auto found =
-                std::lower_bound(recordStarts_.begin(), recordStarts_.end(), offset);
+            const auto found = std::lower_bound(recordStarts_.begin(), recordStarts_.end(), offset);
             if (found == recordStarts_.end() || *found != offset)
                 RefuseEntry(entry, "record offset " + std::to_string(offset) +
                                        " is not where a record begins");
@@ -251,9 +256,8 @@ bool BeginsLikePhoneDat(std::string_view start)
     start = start.substr(0, kPhoneDatHeaderBytes);
     if (start.size() <= 4 || !AreAllAsciiDigits(start.substr(0, 4)))
         return false;
-    return std::any_of(start.begin() + 4, start.end(), [](char c) {
-        return !MayStandInTextTable(static_cast<unsigned char>(c));
-    });
+    return std::any_of(start.begin() + 4, start.end(),
+                       [](char c) { return !MayStandInTextTable(static_cast<unsigned char>(c)); });
 }
 
 PhoneDatLines ReadPhoneDat(std::string_view bytes, const std::string& sourceName)

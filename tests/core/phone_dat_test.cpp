@@ -146,14 +146,15 @@ TEST_F(PhoneDatFileTest, RefusesEachWayOfBreakingTheLayout)
          "header: the file is 7 bytes, shorter than its 8-byte header"},
         {"index offset before byte 8", good.Bytes(4), "header: index offset 4 lies before byte 8"},
         {"index offset past the end", good.Bytes(size + 1),
-         "header: index offset " + std::to_string(size + 1) +
-             " lies past the end of the file (" + std::to_string(size) + " bytes)"},
-        {"huge index offset", good.Bytes(0xFFFFFFFF),
-         "header: index offset 4294967295 lies past the end of the file (" +
+         "header: index offset " + std::to_string(size + 1) + " lies past the end of the file (" +
              std::to_string(size) + " bytes)"},
+        {"huge index offset", good.Bytes(0xFFFFFFFF),
+         "header: index offset 4294967295 lies past the end of the file (" + std::to_string(size) +
+             " bytes)"},
         {"index cut short", bytes.substr(0, bytes.size() - 1),
-         "index (byte " + std::to_string(indexStart) + "): its 98 bytes are not a whole number "
-         "of 9-byte entries"},
+         "index (byte " + std::to_string(indexStart) +
+             "): its 98 bytes are not a whole number "
+             "of 9-byte entries"},
         {"no entries", good.version + testing::LittleEndian32(indexStart) + good.records,
          "index (byte " + std::to_string(indexStart) + "): holds no entries"},
         {"record without its NUL", withoutNul.Bytes(),
@@ -173,6 +174,10 @@ TEST_F(PhoneDatFileTest, RefusesEachWayOfBreakingTheLayout)
         {"control character", withRecord("江苏|南京\n|210000|025"),
          "record 4 (byte " + std::to_string(indexStart) + "): holds a control character at byte " +
              std::to_string(indexStart + 13)},
+        // Every entry would repeat it, so a small file could ask for gigabytes.
+        {"record longer than a table line",
+         withRecord("江苏|南京|210000|" + std::string(65536, '5')),
+         "record 4 (byte " + std::to_string(indexStart) + "): is longer than 65536 bytes"},
         {"6-digit segment", withEntry(999999, 8), at12 + "segment 999999 is not 7 digits"},
         {"8-digit segment", withEntry(10000000, 8), at12 + "segment 10000000 is not 7 digits"},
         {"record offset in the header", withEntry(1999999, 0),
