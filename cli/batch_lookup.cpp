@@ -191,8 +191,8 @@ int DefaultJobs()
     cpu_set_t cpus;
     CPU_ZERO(&cpus);
     if (::sched_getaffinity(0, sizeof cpus, &cpus) == 0 && CPU_COUNT(&cpus) > 0)
-        return CPU_COUNT(&cpus);
-    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+        return std::min(CPU_COUNT(&cpus), kMostJobs);
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMostJobs);
 }
 
 ExitStatus RunBatch(const LocationTable& table, const Options& options)

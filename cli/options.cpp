@@ -68,7 +68,6 @@ Encoding ParseEncoding(const std::string& name)
 
 int ParseJobs(const std::string& text)
 {
-    constexpr int kMostJobs = 256;
     const bool digits = !text.empty() && text.size() <= 3 &&
                         text.find_first_not_of("0123456789") == std::string::npos;
     const int jobs = digits ? std::stoi(text) : 0;
@@ -96,6 +95,10 @@ void CheckCombination(const Options& options)
         throw UsageError("--batch reads one FILE (or - for standard input), not numbers");
     if (options.printTable && (options.batch || !options.numbers.empty()))
         throw UsageError("--print-table looks nothing up: give it no number and no --batch");
+    if (options.printTable && (options.showCaption || options.lenient || !options.autoAdjust))
+        throw UsageError(
+            "--print-table looks nothing up: --caption, --lenient and "
+            "--no-auto-adjust do not apply");
     if (options.printTable && options.encoding == Encoding::Gbk)
         throw UsageError("--print-table writes UTF-8, which --table and --add-table read");
     if (options.batch && options.showCaption)

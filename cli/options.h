@@ -10,6 +10,9 @@ namespace kelvarin::cli {
 enum class Encoding { Utf8, Gbk };
 enum class RowFormat { Tsv, JsonLines };
 
+// The most threads --jobs starts, given or by default.
+inline constexpr int kMostJobs = 256;
+
 struct Options {
     std::optional<std::string> tablePath;
     std::vector<std::string> addedTables;  // --add-table, in the order given

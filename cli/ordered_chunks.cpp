@@ -22,8 +22,15 @@ OrderedChunks::OrderedChunks(int jobs,
         workers_.push_back(makeWorker());
     if (jobs == 1)
         return;
-    for (const auto& worker : workers_)
-        threads_.emplace_back([this, &worker] { Run(*worker); });
+    try {
+        for (const auto& worker : workers_)
+            threads_.emplace_back([this, &worker] { Run(*worker); });
+    } catch (...) {
+        // No destructor runs for a constructor that throws: a thread left
+        // joinable would end the process without a word.
+        Stop();
+        throw;
+    }
 }
 
 OrderedChunks::~OrderedChunks()

@@ -4,6 +4,8 @@
 #include "table_merge.h"
 
 #include <memory>
+#include <new>
+#include <stdexcept>
 
 namespace kelvarin {
 namespace {
@@ -29,7 +31,13 @@ LocationTable ReadChosenTable(const TableChoice& choice)
                                   : LocationTable::FromImage(ShippedTableImage()));
     for (const std::string& path : choice.added)
         tables.push_back(ReadLocationTableFile(path));
-    return MergedTables(tables);
+    try {
+        return MergedTables(tables);
+    } catch (const std::bad_alloc&) {
+        throw TableFileError("cannot add the tables: not enough memory");
+    } catch (const std::length_error& error) {
+        throw TableFileError(std::string("cannot add the tables: ") + error.what());
+    }
 }
 
 void ChooseLocationTable(const TableChoice& choice)

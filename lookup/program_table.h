@@ -8,7 +8,8 @@
 
 // The program-wide location table, built from the lines compiled into the
 // program or from the table files chosen on the command line. It lives from
-// the main window's creation to its close.
+// the main window's creation to its close; a chosen table is kept until the
+// next choice, so that a window made again uses it too.
 namespace kelvarin {
 
 // The table files a run reads: `table` in place of the compiled-in lines,

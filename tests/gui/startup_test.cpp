@@ -223,6 +223,9 @@ TEST_F(TableArguments, ATableThatCannotBeReadIsShownInTheErrorBoxAndNothingIsLoa
         {{QStringLiteral("--add-table"), missing},
          QStringLiteral("cannot read table ") + missing +
              QStringLiteral(": No such file or directory")},
+        {{QStringLiteral("--table=") + missing},
+         QStringLiteral("cannot read table ") + missing +
+             QStringLiteral(": No such file or directory")},
         {{QStringLiteral("--table"), Write(QStringLiteral("good.dat"), SmallPhoneDat()),
           QStringLiteral("--add-table")},
          QStringLiteral("--add-table needs a value")},
@@ -237,17 +240,19 @@ TEST_F(TableArguments, ATableThatCannotBeReadIsShownInTheErrorBoxAndNothingIsLoa
                                                    QStringLiteral("Orvane - Kelvarin"),
                                                    platform::MessageButtons::OkWithErrorIcon};
         EXPECT_EQ(desktop_.MessageBoxes().back(), expected);
-        EXPECT_EQ(ProgramLocationTable(), nullptr);
+        // A choice that failed leaves nothing of itself: the built-in table.
+        LoadLocationTable();
+        EXPECT_EQ(ProgramLocationTable()->EntryCount(), ShippedTableImage().count);
+        ReleaseLocationTable();
     }
-    EXPECT_EQ(kTableErrorStatus, 2);
 }
 
 TEST_F(TableArguments, AnAddedPhoneDatAnswersBesideTheBuiltInTable)
 {
     const QString phoneDat = Write(QStringLiteral("phone.dat"), SmallPhoneDat());
-    ASSERT_TRUE(ChooseTables(*platform::Application::Instance(),
-                             {QStringLiteral("--no-sandbox"), QStringLiteral("--add-table"),
-                              phoneDat}));
+    ASSERT_TRUE(
+        ChooseTables(*platform::Application::Instance(),
+                     {QStringLiteral("--no-sandbox"), QStringLiteral("--add-table"), phoneDat}));
     CreateForm();
     RunLookup(QStringLiteral("18957501234"));
     EXPECT_TRUE(ResultsView()->toPlainText().contains(
