@@ -38,14 +38,7 @@ void ChunkRows::WriteOut()
     WriteAll(rows.substr(written));
     rows_.clear();
     messages_.clear();
-}
-
-std::size_t ChunkRows::MessageBytes() const
-{
-    std::size_t bytes = 0;
-    for (const auto& message : messages_)
-        bytes += message.second.size();
-    return bytes;
+    messageBytes_ = 0;
 }
 
 }  // namespace kelvarin::cli

@@ -18,21 +18,21 @@ public:
     // A message for standard error (with its line end) that follows the rows so far.
     void AddMessage(std::string message)
     {
+        messageBytes_ += message.size();
         messages_.emplace_back(rows_.size(), std::move(message));
     }
 
-    // Bytes held, rows and messages together.
-    std::size_t Bytes() const { return rows_.size() + MessageBytes(); }
+    // Bytes held, rows and messages together; asked after every number.
+    std::size_t Bytes() const { return rows_.size() + messageBytes_; }
 
     // Writes what is held to standard output and standard error in order and
     // empties it; throws std::system_error when standard output cannot be written.
     void WriteOut();
 
 private:
-    std::size_t MessageBytes() const;
-
     std::string rows_;
     std::vector<std::pair<std::size_t, std::string>> messages_;  // at rows_ offset
+    std::size_t messageBytes_ = 0;
 };
 
 }  // namespace kelvarin::cli
