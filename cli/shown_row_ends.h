@@ -20,10 +20,7 @@ public:
 
     // True when the entries at the index positions `range` are in table
     // order and the index has their shown texts, so that At serves them.
-    bool Cover(IndexRange range) const
-    {
-        return index_.Image().shown != nullptr && index_.InTableOrder(range);
-    }
+    bool Cover(IndexRange range) const { return index_.ShowsInTableOrder(range); }
 
     // The row end for the entry at index position `position`.
     std::string_view At(uint32_t position) const

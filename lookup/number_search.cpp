@@ -104,7 +104,7 @@ void AppendNotFound(std::string_view number, const LookupOutput& output)
 void AppendLocations(const LocationTable& table, IndexRange range, const LookupOutput& output)
 {
     const PrefixIndex& index = table.Index();
-    if (index.Image().shown != nullptr && index.InTableOrder(range)) {
+    if (index.ShowsInTableOrder(range)) {
         for (uint32_t position = range.begin; position < range.end; ++position)
             output.appendLine(index.ShownText(position));
         return;

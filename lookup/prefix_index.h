@@ -115,9 +115,12 @@ public:
     // the index when they already are, else sorted into `scratch`.
     EntrySpan EntriesInTableOrder(IndexRange range, std::vector<uint32_t>& scratch) const;
 
-    // True when the entries at the positions of `range` are in table order.
-    bool InTableOrder(IndexRange range) const
+    // True when the index has shown texts and the entries at the positions
+    // of `range` are in table order, so that ShownText lists them.
+    bool ShowsInTableOrder(IndexRange range) const
     {
+        if (image_.shown == nullptr)
+            return false;
         for (uint32_t position = range.begin + 1; position < range.end; ++position)
             if (image_.shown[position] & kShownBelowPrevious)
                 return false;

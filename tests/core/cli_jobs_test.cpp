@@ -21,9 +21,7 @@ protected:
     void SetUp() override
     {
         LookupProgram::SetUp();
-        table_ = WriteTable(
-            "01058800000,北京师范大学\n01058800000,北京师范大学\n"
-            "1380013,北京市 中国移动\n075512,广东省深圳市\n0830315,四川省泸州市\n");
+        table_ = WriteFixedAndMobileTable();
     }
 
     // kelvarin-lookup --batch on `input` with `arguments`, standard error

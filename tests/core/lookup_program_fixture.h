@@ -30,5 +30,13 @@ protected:
         return path.string();
     }
 
+    // Writes a table of fixed-line and mobile keys, one line twice; returns its path.
+    std::string WriteFixedAndMobileTable() const
+    {
+        return WriteTable(
+            "01058800000,北京师范大学\n01058800000,北京师范大学\n"
+            "1380013,北京市 中国移动\n075512,广东省深圳市\n0830315,四川省泸州市\n");
+    }
+
     std::filesystem::path directory_;
 };
