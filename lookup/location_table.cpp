@@ -24,8 +24,7 @@ LocationTable::LocationTable() : image_{std::string_view(), kEmptyOffsets, 0}
 }
 
 LocationTable::LocationTable(std::shared_ptr<const TableLines> owned)
-    : owned_(std::move(owned)),
-      image_{owned_->Bytes(), owned_->Offsets().data(), static_cast<int32_t>(owned_->Count())}
+    : owned_(std::move(owned)), image_(ImageOf(*owned_))
 {
     AttachIndex();
 }

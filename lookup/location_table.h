@@ -25,7 +25,20 @@ struct TableImage {
     const uint32_t* offsets = nullptr;
     int32_t count = 0;
     const PrefixIndexImage* index = nullptr;
+
+    // Line `index` without its line break; `index` must be below `count`.
+    std::string_view Line(int32_t index) const
+    {
+        const uint32_t begin = offsets[index];
+        return bytes.substr(begin, offsets[index + 1] - begin - 1);
+    }
 };
+
+// A view of `lines`, without an index; `lines` must outlive it.
+inline TableImage ImageOf(const TableLines& lines)
+{
+    return {lines.Bytes(), lines.Offsets().data(), static_cast<int32_t>(lines.Count())};
+}
 
 class ListIndexError : public std::out_of_range {
 public:
@@ -55,11 +68,7 @@ public:
     std::string_view EntryText(int32_t index) const;
 
     // EntryText without the range check, for callers that loop over the range.
-    std::string_view EntryTextUnchecked(int32_t index) const
-    {
-        const uint32_t begin = image_.offsets[index];
-        return image_.bytes.substr(begin, image_.offsets[index + 1] - begin - 1);
-    }
+    std::string_view EntryTextUnchecked(int32_t index) const { return image_.Line(index); }
 
     // The image, its `index` always set.
     const TableImage& Image() const { return image_; }

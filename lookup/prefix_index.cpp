@@ -198,12 +198,6 @@ void CheckPrefix(std::string_view digits)
         throw std::invalid_argument("an index prefix is 6 to 12 digits");
 }
 
-std::string_view LineOf(const TableImage& table, int32_t index)
-{
-    const uint32_t begin = table.offsets[index];
-    return table.bytes.substr(begin, table.offsets[index + 1] - begin - 1);
-}
-
 }  // namespace
 
 int DirectoryDigitsFor(int64_t keyCount)
@@ -246,7 +240,7 @@ void AddShownTexts(const TableImage& table, const std::vector<uint32_t>& entries
     shown.reserve(entries.size());
     for (std::size_t position = 0; position < entries.size(); ++position) {
         const uint32_t entry = entries[position];
-        const auto place = builder.Add(ShownLocation(LineOf(table, static_cast<int32_t>(entry))));
+        const auto place = builder.Add(ShownLocation(table.Line(static_cast<int32_t>(entry))));
         if (!place) {
             shown = {};
             return;
@@ -294,7 +288,7 @@ std::shared_ptr<PrefixIndex::Storage> PrefixIndex::SortedKeys(const TableImage& 
     // Room for every entry: growing would leave copies behind in memory.
     keyed.reserve(static_cast<std::size_t>(table.count));
     for (int32_t index = 0; index < table.count; ++index) {
-        const std::string_view line = LineOf(table, index);
+        const std::string_view line = table.Line(index);
         const std::size_t digits = LeadingDigitCount(line);
         if (digits >= static_cast<std::size_t>(kShortestIndexedPrefix))
             keyed.emplace_back(KeyOf(line.substr(0, digits)), static_cast<uint32_t>(index));

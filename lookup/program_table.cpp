@@ -26,13 +26,22 @@ std::optional<LocationTable>& ChosenTableSlot()
 
 LocationTable ReadChosenTable(const TableChoice& choice)
 {
-    std::vector<LocationTable> tables;
-    tables.push_back(choice.table ? ReadLocationTableFile(*choice.table)
-                                  : LocationTable::FromImage(ShippedTableImage()));
+    if (choice.added.empty())
+        return choice.table ? ReadLocationTableFile(*choice.table)
+                            : LocationTable::FromImage(ShippedTableImage());
+    // Files are read as lines alone: the index is built once, for the whole.
+    std::vector<TableLines> read;
+    if (choice.table)
+        read.push_back(ReadTableFileLines(*choice.table));
     for (const std::string& path : choice.added)
-        tables.push_back(ReadLocationTableFile(path));
+        read.push_back(ReadTableFileLines(path));
+    std::vector<TableImage> tables;
+    if (!choice.table)
+        tables.push_back(ShippedTableImage());
+    for (const TableLines& lines : read)
+        tables.push_back(ImageOf(lines));
     try {
-        return MergedTables(tables);
+        return LocationTable::FromOrderedLines(MergedLines(tables));
     } catch (const std::bad_alloc&) {
         throw TableFileError("cannot add the tables: not enough memory");
     } catch (const std::length_error& error) {

@@ -1,5 +1,6 @@
 #include "table_file.h"
 
+#include "list_order.h"
 #include "phone_dat.h"
 
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -107,7 +109,7 @@ void ParseLines(std::FILE* file, const std::string& path, std::string_view alrea
     }
 }
 
-LocationTable ReadTextTable(std::FILE* file, const std::string& path, std::string_view start)
+TableLines ReadTextTable(std::FILE* file, const std::string& path, std::string_view start)
 {
     TableTextParser parser(path);
     // Code page 936 never takes more bytes than UTF-8, so the lines fit in
@@ -119,11 +121,11 @@ LocationTable ReadTextTable(std::FILE* file, const std::string& path, std::strin
     // number: answering "not found" for every number would hide that.
     if (lines.Count() == 0)
         throw TableFileError("table " + path + " holds no entries");
-    return LocationTable::FromLines(std::move(lines));
+    return SortedInListOrder(std::move(lines));
 }
 
 // A phone.dat file is read whole: its entries point back into it.
-LocationTable ReadPhoneDatTable(std::FILE* file, const std::string& path, std::string bytes)
+TableLines ReadPhoneDatTable(std::FILE* file, const std::string& path, std::string bytes)
 {
     bytes = ReadWholePhoneDat(file, path, std::move(bytes));
     PhoneDatLines read = ReadPhoneDat(bytes, path);
@@ -131,26 +133,43 @@ LocationTable ReadPhoneDatTable(std::FILE* file, const std::string& path, std::s
     // Segments in increasing order are list order already: every key has
     // 7 digits, so the first differing digit decides.
     if (read.inListOrder)
-        return LocationTable::FromOrderedLines(std::move(read.lines));
-    return LocationTable::FromLines(std::move(read.lines));
+        return std::move(read.lines);
+    return SortedInListOrder(std::move(read.lines));
+}
+
+// What `read` returns; running out of memory, or text past what a table
+// can hold, is refused naming the file.
+template <typename Read>
+auto RefusingWhatDoesNotFit(const std::string& path, Read read) -> decltype(read())
+{
+    try {
+        return read();
+    } catch (const std::bad_alloc&) {
+        RefuseFile(path, "not enough memory");
+    } catch (const std::length_error& error) {
+        RefuseFile(path, error.what());
+    }
 }
 
 }  // namespace
 
-LocationTable ReadLocationTableFile(const std::string& path)
+TableLines ReadTableFileLines(const std::string& path)
 {
-    try {
+    return RefusingWhatDoesNotFit(path, [&path] {
         const File file = OpenFile(path);
         std::string start;
         ReadInto(file.get(), path, start, kPhoneDatHeaderBytes);
         if (BeginsLikePhoneDat(start))
             return ReadPhoneDatTable(file.get(), path, std::move(start));
         return ReadTextTable(file.get(), path, start);
-    } catch (const std::bad_alloc&) {
-        RefuseFile(path, "not enough memory");
-    } catch (const std::length_error& error) {
-        RefuseFile(path, error.what());
-    }
+    });
+}
+
+LocationTable ReadLocationTableFile(const std::string& path)
+{
+    TableLines lines = ReadTableFileLines(path);
+    return RefusingWhatDoesNotFit(
+        path, [&lines] { return LocationTable::FromOrderedLines(std::move(lines)); });
 }
 
 }  // namespace kelvarin

@@ -13,4 +13,8 @@ namespace kelvarin {
 // refused, the file holds no entry at all or memory runs out.
 LocationTable ReadLocationTableFile(const std::string& path);
 
+// The same, the lines in list order without an index: for tables to be
+// put together, whose index is built once, for the whole.
+TableLines ReadTableFileLines(const std::string& path);
+
 }  // namespace kelvarin

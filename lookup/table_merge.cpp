@@ -12,10 +12,10 @@ namespace {
 // The next line of one table in a merge, with its sort key once it is needed.
 class Head final {
 public:
-    explicit Head(const LocationTable& table) : table_(table) {}
+    explicit Head(const TableImage& table) : table_(table) {}
 
-    bool AtEnd() const { return next_ == table_.EntryCount(); }
-    std::string_view Line() const { return table_.EntryTextUnchecked(next_); }
+    bool AtEnd() const { return next_ == table_.count; }
+    std::string_view Line() const { return table_.Line(next_); }
     void Advance()
     {
         ++next_;
@@ -30,7 +30,7 @@ public:
     }
 
 private:
-    const LocationTable& table_;
+    const TableImage& table_;
     int32_t next_ = 0;
     std::string sortKey_;
 };
@@ -57,11 +57,11 @@ void AppendRest(Head& head, TableLines& lines)
         lines.Append(head.Line());
 }
 
-LocationTable MergedPair(const LocationTable& first, const LocationTable& second,
-                         const ListCollation& collation)
+TableLines MergedPair(const TableImage& first, const TableImage& second,
+                      const ListCollation& collation)
 {
     TableLines merged;
-    merged.Reserve(first.Image().bytes.size() + second.Image().bytes.size());
+    merged.Reserve(first.bytes.size() + second.bytes.size());
     Head a(first);
     Head b(second);
     while (!a.AtEnd() && !b.AtEnd()) {
@@ -71,20 +71,31 @@ LocationTable MergedPair(const LocationTable& first, const LocationTable& second
     }
     AppendRest(a, merged);
     AppendRest(b, merged);
-    return LocationTable::FromOrderedLines(std::move(merged));
+    return merged;
 }
 
 }  // namespace
 
-LocationTable MergedTables(const std::vector<LocationTable>& tables)
+TableLines MergedLines(const std::vector<TableImage>& tables)
 {
     if (tables.empty())
-        return LocationTable();
+        return TableLines();
     const ListCollation collation;
-    LocationTable merged = tables.front();
-    for (std::size_t i = 1; i < tables.size(); ++i)
-        merged = MergedPair(merged, tables[i], collation);
+    TableLines merged =
+        MergedPair(tables[0], tables.size() > 1 ? tables[1] : TableImage(), collation);
+    for (std::size_t i = 2; i < tables.size(); ++i)
+        merged = MergedPair(ImageOf(merged), tables[i], collation);
     return merged;
+}
+
+LocationTable MergedTables(const std::vector<LocationTable>& tables)
+{
+    if (tables.size() == 1)
+        return tables.front();
+    std::vector<TableImage> images;
+    for (const LocationTable& table : tables)
+        images.push_back(table.Image());
+    return LocationTable::FromOrderedLines(MergedLines(images));
 }
 
 }  // namespace kelvarin

@@ -13,4 +13,8 @@ namespace kelvarin {
 // so they are merged rather than sorted again.
 LocationTable MergedTables(const std::vector<LocationTable>& tables);
 
+// The same lines without an index, for tables read as lines only
+// (ReadTableFileLines): the index is then built once, for the whole.
+TableLines MergedLines(const std::vector<TableImage>& tables);
+
 }  // namespace kelvarin
