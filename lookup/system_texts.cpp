@@ -30,7 +30,7 @@ std::size_t CaptionIndex(int level)
 
 }  // namespace
 
-const std::array<std::string_view, 7>& PrecisionCaptions()
+const std::array<std::string, 7>& PrecisionCaptions()
 {
     static const std::array<std::string, kCaptions.size()> gbkCaptions = [] {
         std::array<std::string, kCaptions.size()> captions;
@@ -38,13 +38,7 @@ const std::array<std::string_view, 7>& PrecisionCaptions()
             captions[i] = GbkFromUtf8(kCaptions[i]);
         return captions;
     }();
-    static const std::array<std::string_view, kCaptions.size()> views = [] {
-        std::array<std::string_view, kCaptions.size()> captions;
-        for (std::size_t i = 0; i < kCaptions.size(); ++i)
-            captions[i] = gbkCaptions[i];
-        return captions;
-    }();
-    return views;
+    return gbkCaptions;
 }
 
 std::string_view PrecisionCaption(int level)

@@ -17,7 +17,7 @@ std::string_view PrecisionCaption(int level);
 
 // The captions of the levels 6 to 12 in turn, for a caller that shows
 // several: one look-up of the converted texts instead of one per level.
-const std::array<std::string_view, 7>& PrecisionCaptions();
+const std::array<std::string, 7>& PrecisionCaptions();
 
 // "您所查的号码是：" followed by the number, in code page 936.
 std::string HeadingLine(std::string_view number);
