@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds in Release and starts the program.
+# Installs what is missing, builds the two programs in Release and starts one.
 #   ./run.sh                 the desktop program; on a machine without a
 #                            display it runs on a virtual one and saves a
 #                            screenshot to build/screenshot.png
@@ -7,10 +7,10 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
-kelvarin_ensure_packages "${KELVARIN_PACKAGES[@]}"
+kelvarin_ensure_packages "${KELVARIN_RUN_PACKAGES[@]}"
 
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELVARIN_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build build/release >/dev/null
+kelvarin_quiet_build cmake --preset release
+kelvarin_quiet_build cmake --build --preset release
 
 if [ $# -gt 0 ]; then
   exec build/release/cli/kelvarin-lookup "$@"
@@ -19,14 +19,8 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec build/release/app/kelvarin
 fi
 
-kelvarin_ensure_packages imagemagick
+kelvarin_ensure_packages "${KELVARIN_HEADLESS_PACKAGES[@]}"
 screenshot=$PWD/build/screenshot.png
-xvfb-run -a -s "-screen 0 1280x900x24" bash -c '
-  build/release/app/kelvarin >/dev/null 2>&1 &
-  program=$!
-  sleep 5
-  # The window opens at 380,188; without a window manager it has no frame.
-  import -window root -crop 809x575+380+188 +repage "$1"
-  kill "$program"
-' _ "$screenshot"
+xvfb-run -a -s "-screen 0 1280x900x24" scripts/screenshot_window.sh \
+  '^Kelvarin 2\.20$' "$screenshot" build/release/app/kelvarin
 echo "No display here: the program ran on a virtual one. Screenshot: $screenshot"

@@ -1,25 +1,26 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs the whole suite twice:
-# a normal build, and one with AddressSanitizer and UndefinedBehaviorSanitizer;
-# last, builds the fuzzers with clang and runs each for 30 seconds.
+# Installs what is missing, checks the formatting, then builds and runs the
+# whole suite twice: a Debug build, and one with AddressSanitizer and
+# UndefinedBehaviorSanitizer; builds the benchmarks; last, builds the fuzzers
+# with clang and runs each for 30 seconds.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
-kelvarin_ensure_packages "${KELVARIN_PACKAGES[@]}"
+kelvarin_ensure_packages "${KELVARIN_RUN_PACKAGES[@]}" "${KELVARIN_TEST_PACKAGES[@]}" \
+  "${KELVARIN_FUZZ_BENCH_PACKAGES[@]}"
 
-jobs=$(nproc)
+scripts/check_format.sh
 
-run_suite() {
-  local name=$1
-  shift
-  echo "== $name build"
-  cmake -S . -B "build/$name" -G Ninja -DKELVARIN_WERROR=ON -DKELVARIN_BUILD_GUI=ON "$@" >/dev/null
-  cmake --build "build/$name"
-  ctest --test-dir "build/$name" --output-on-failure -j "$jobs"
-}
-
-run_suite test -DCMAKE_BUILD_TYPE=Debug
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  run_suite asan -DCMAKE_BUILD_TYPE=Debug -DKELVARIN_SANITIZERS=address,undefined
+for preset in dev asan; do
+  echo "== $preset build"
+  kelvarin_quiet_build cmake --preset "$preset"
+  cmake --build --preset "$preset"
+  ctest --preset "$preset" -j "$(nproc)"
+done
 echo "== all tests passed in both builds"
+
+echo "== bench build"
+kelvarin_quiet_build cmake --preset bench
+kelvarin_quiet_build cmake --build --preset bench
+
 fuzz/run.sh 30

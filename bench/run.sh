@@ -7,14 +7,14 @@
 # of half a million entries (time and peak memory), then the Python module
 # over the same numbers against the phonenumbers library, then the desktop
 # program's start-up in fresh processes on a virtual display. Prints the tables at the end; the full
-# output is kept in build/release/bench-results/.
+# output is kept in build/bench/bench-results/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
-kelvarin_ensure_packages "${KELVARIN_PACKAGES[@]}" libphonenumber-dev hyperfine python3 time \
-  python3-phonenumbers
+kelvarin_ensure_packages "${KELVARIN_RUN_PACKAGES[@]}" "${KELVARIN_FUZZ_BENCH_PACKAGES[@]}" \
+  pybind11-dev python3-dev xvfb xauth hyperfine python3 time python3-phonenumbers
 
-build=build/release
+build=build/bench
 results=$build/bench-results
 batch_numbers=1000000
 table_lines=1000000
@@ -22,10 +22,8 @@ table_runs=5
 phone_dat_entries=500000
 startup_runs=10
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DKELVARIN_BUILD_BENCHMARKS=ON -DKELVARIN_BUILD_GUI=ON >/dev/null
-cmake --build "$build" --target kelvarin_bench kelvarin-benchgen kelvarin-lookup \
-  kelvarin-startup-bench kelvarin_python
+kelvarin_quiet_build cmake --preset bench
+kelvarin_quiet_build cmake --build --preset bench
 mkdir -p "$results"
 
 echo "== Google Benchmark (full output: $results/benchmark.txt)"

@@ -18,10 +18,12 @@ names=("$@")
 [ ${#names[@]} -gt 0 ] || names=(table_file phone_dat search_differential gbk_roundtrip profile_text written_number)
 build=build/fuzz
 
+source scripts/packages.sh
+kelvarin_ensure_packages "${KELVARIN_RUN_PACKAGES[@]}" "${KELVARIN_FUZZ_BENCH_PACKAGES[@]}"
+
 echo "== fuzz build"
-CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DKELVARIN_WERROR=ON -DKELVARIN_BUILD_GUI=OFF -DKELVARIN_BUILD_FUZZERS=ON >/dev/null
-cmake --build "$build" --target kelvarin_fuzzers
+kelvarin_quiet_build cmake --preset fuzz
+kelvarin_quiet_build cmake --build --preset fuzz
 
 run_fuzzer() {
   local name=$1

@@ -1,17 +1,30 @@
-# Debian 12 packages the project needs, and a function that installs the
-# missing ones. Sourced by run.sh and test.sh.
+# Debian 12 packages the project needs, in three sets, and a function that
+# installs the missing ones. Sourced by run.sh, test.sh and the scripts under
+# bench/, fuzz/ and tests/.
 
-KELVARIN_PACKAGES=(
+# Building and starting the two programs.
+KELVARIN_RUN_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  libicu-dev libjpeg62-turbo-dev libphonenumber-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libicu-dev libphonenumber-dev libjpeg62-turbo-dev
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libgl-dev
-  qt6-translations-l10n
-  xvfb xauth fonts-wqy-zenhei
-  clang-14 libclang-rt-14-dev
+  qt6-translations-l10n fonts-wqy-zenhei
+)
+
+# What run.sh adds on a machine without a display, for its screenshot.
+KELVARIN_HEADLESS_PACKAGES=(xvfb xauth xdotool imagemagick)
+
+# Building and running every test suite: GoogleTest, a virtual display for
+# the windows, the install checks and the Python module's tests.
+KELVARIN_TEST_PACKAGES=(
+  libgtest-dev libgmock-dev clang-format
+  xvfb xauth
   help2man man-db desktop-file-utils appstream lintian
   pybind11-dev python3-dev python3-pytest python3-pandas python3-dask python3-distributed
 )
+
+# The fuzzers (clang with libFuzzer and the sanitizers' runtime) and the
+# benchmarks.
+KELVARIN_FUZZ_BENCH_PACKAGES=(clang-14 libclang-rt-14-dev libbenchmark-dev)
 
 kelvarin_missing_packages() {
   local package
@@ -35,4 +48,17 @@ kelvarin_ensure_packages() {
   echo "Installing: ${missing[*]}" >&2
   apt-get update -qq
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# Runs a build command quietly; when it fails, shows what it printed (Ninja
+# prints the compiler's errors on standard output) and fails.
+kelvarin_quiet_build() {
+  local log
+  log=$(mktemp)
+  if ! "$@" >"$log" 2>&1; then
+    cat "$log" >&2
+    rm -f "$log"
+    return 1
+  fi
+  rm -f "$log"
 }
