@@ -50,15 +50,20 @@ kelvarin_ensure_packages() {
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-# Runs a build command quietly; when it fails, shows what it printed (Ninja
-# prints the compiler's errors on standard output) and fails.
+# Runs a build command quietly; when it fails, shows what it printed from
+# Ninja's first failed step on (Ninja prints the compiler's errors on
+# standard output), or all of it, and fails.
 kelvarin_quiet_build() {
-  local log
+  local log status=0
   log=$(mktemp)
-  if ! "$@" >"$log" 2>&1; then
-    cat "$log" >&2
-    rm -f "$log"
-    return 1
+  "$@" >"$log" 2>&1 || status=$?
+  if [ "$status" -ne 0 ]; then
+    if grep -q '^FAILED: ' "$log"; then
+      sed -n '/^FAILED: /,$p' "$log" >&2
+    else
+      cat "$log" >&2
+    fi
   fi
   rm -f "$log"
+  return "$status"
 }
