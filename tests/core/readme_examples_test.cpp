@@ -1,5 +1,6 @@
-// The examples of the README's command-line section, run as they stand: each
-// "$ command" must print the lines under it, so the examples cannot drift.
+// The command-line examples of the README and the documents, run as they
+// stand: each "$ command" must print the lines under it, so the examples
+// cannot drift.
 #include "shell_command.h"
 #include "temp_directory.h"
 
@@ -19,10 +20,24 @@ struct Example {
     std::string output;
 };
 
-// From `heading` to the next heading of its level.
-std::string ReadmeSection(const std::string& heading)
+// Where examples live: a document of the source folder, and the heading of
+// its section that holds them (empty: the whole document).
+struct ExampleSource {
+    const char* name;
+    const char* document;
+    const char* heading;
+};
+
+void PrintTo(const ExampleSource& source, std::ostream* out)
 {
-    const std::string text = kelvarin::testing::ReadFileBytes(KELVARIN_README);
+    *out << source.document;
+}
+
+// From `heading` to the next heading of its level; the whole text without one.
+std::string Section(const std::string& text, const std::string& heading)
+{
+    if (heading.empty())
+        return text;
     const std::size_t begin = text.find("\n" + heading + "\n");
     if (begin == std::string::npos)
         return "";
@@ -51,11 +66,18 @@ std::vector<Example> Examples(const std::string& section)
     return examples;
 }
 
-// In one directory, so that a file an example writes is there for the next.
-TEST(ReadmeExamples, CommandLineExamplesPrintWhatTheReadmeShows)
+class ReadmeExamples : public ::testing::TestWithParam<ExampleSource> {};
+
+// In one directory a document, so that a file an example writes is there for
+// the next.
+TEST_P(ReadmeExamples, PrintWhatTheDocumentShows)
 {
-    const std::vector<Example> examples = Examples(ReadmeSection("## Command line"));
-    ASSERT_FALSE(examples.empty()) << "no \"$ \" example in the README's Command line section";
+    const ExampleSource source = GetParam();
+    const std::string text = kelvarin::testing::ReadFileBytes(
+        std::filesystem::path(KELVARIN_SOURCE_DIR) / source.document);
+    const std::vector<Example> examples = Examples(Section(text, source.heading));
+    ASSERT_FALSE(examples.empty())
+        << "no \"$ \" example in " << source.document << " " << source.heading;
     const std::filesystem::path directory = kelvarin::testing::NewTempDirectory("kelvarin-readme-");
     const std::string programFolder =
         std::filesystem::path(KELVARIN_LOOKUP_PROGRAM).parent_path().string();
@@ -64,9 +86,18 @@ TEST(ReadmeExamples, CommandLineExamplesPrintWhatTheReadmeShows)
     for (const Example& example : examples) {
         const auto result = kelvarin::testing::RunShellCommand(
             setUp + "{ " + example.command + "\n} 2>&1", directory);
-        EXPECT_EQ(result.out, example.output) << example.command;
+        EXPECT_EQ(result.out, example.output) << source.document << ": " << example.command;
     }
     std::filesystem::remove_all(directory);
 }
+
+INSTANTIATE_TEST_SUITE_P(Documents, ReadmeExamples,
+                         ::testing::Values(ExampleSource{"Readme", "README.md", "## Command line"},
+                                           ExampleSource{"CommandLine", "docs/command-line.md", ""},
+                                           ExampleSource{"TableFormats", "docs/table-formats.md",
+                                                         ""}),
+                         [](const ::testing::TestParamInfo<ExampleSource>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
