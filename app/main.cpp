@@ -20,6 +20,6 @@ int main(int argc, char** argv)
     const kelvarin::MainWindows windows = kelvarin::CreateMainWindows(application);
 
     kelvarin::platform::SleepMilliseconds(1000);
-    kelvarin::ReplaceSplash(std::move(splash), *windows.mainForm);
+    kelvarin::ReplaceSplash(std::move(splash), *windows.mainWindow);
     return application.Run();
 }

@@ -26,9 +26,9 @@ bool ChooseTables(platform::Application& application, const QStringList& argumen
     }
 }
 
-std::unique_ptr<TForm2> ShowSplash(platform::Application& application)
+std::unique_ptr<SplashWindow> ShowSplash(platform::Application& application)
 {
-    auto splash = std::make_unique<TForm2>();
+    auto splash = std::make_unique<SplashWindow>();
     splash->show();
     splash->repaint();
     application.processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -38,17 +38,17 @@ std::unique_ptr<TForm2> ShowSplash(platform::Application& application)
 MainWindows CreateMainWindows(platform::Application& application)
 {
     MainWindows windows;
-    windows.mainForm = std::make_unique<TForm1>();
-    application.SetMainForm(windows.mainForm.get());
-    windows.aboutBox = new TAboutBox(windows.mainForm.get());
-    SetAboutBox(windows.aboutBox);
+    windows.mainWindow = std::make_unique<MainWindow>();
+    application.SetMainForm(windows.mainWindow.get());
+    windows.aboutDialog = new AboutDialog(windows.mainWindow.get());
+    SetAboutBox(windows.aboutDialog);
     return windows;
 }
 
-void ReplaceSplash(std::unique_ptr<TForm2> splash, TForm1& mainForm)
+void ReplaceSplash(std::unique_ptr<SplashWindow> splash, MainWindow& mainWindow)
 {
     splash.reset();
-    mainForm.show();
+    mainWindow.show();
 }
 
 }  // namespace kelvarin

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Unit1.h"
-#include "about.h"
-#include "open.h"
+#include "about_dialog.h"
+#include "main_window.h"
+#include "splash_window.h"
 
 #include <memory>
 
@@ -14,8 +14,8 @@ class Application;
 
 // The windows start-up builds while the splash window is up.
 struct MainWindows {
-    std::unique_ptr<TForm1> mainForm;
-    TAboutBox* aboutBox = nullptr;  // owned by mainForm, as its Qt child
+    std::unique_ptr<MainWindow> mainWindow;
+    AboutDialog* aboutDialog = nullptr;  // owned by mainWindow, as its Qt child
 };
 
 // Start-up is split into its steps so that the program block and the start-up
@@ -34,7 +34,7 @@ inline constexpr int kTableErrorStatus = 2;
 bool ChooseTables(platform::Application& application, const QStringList& arguments);
 
 // Shows the splash window and paints it before any event loop runs.
-std::unique_ptr<TForm2> ShowSplash(platform::Application& application);
+std::unique_ptr<SplashWindow> ShowSplash(platform::Application& application);
 
 // Creates the main window (which loads the table, writes the settings file and
 // requests the start page) and the hidden about box.
@@ -42,6 +42,6 @@ MainWindows CreateMainWindows(platform::Application& application);
 
 // Releases the splash window, then shows the main window, so that the two
 // never appear together.
-void ReplaceSplash(std::unique_ptr<TForm2> splash, TForm1& mainForm);
+void ReplaceSplash(std::unique_ptr<SplashWindow> splash, MainWindow& mainWindow);
 
 }  // namespace kelvarin

@@ -1,15 +1,15 @@
 // Creating the main window: the table, the settings file, the start page;
 // and the splash window.
-#include "form_fixture.h"
+#include "main_window_fixture.h"
 
-#include "about.h"
+#include "about_dialog.h"
 #include "application.h"
 #include "desktop.h"
 #include "jpeg_picture.h"
-#include "open.h"
 #include "phone_dat_file.h"
 #include "program_table.h"
 #include "scratch_mount.h"
+#include "splash_window.h"
 #include "start_page.h"
 #include "startup_sequence.h"
 #include "test_files.h"
@@ -31,7 +31,7 @@
 namespace kelvarin::testing {
 namespace {
 
-using Startup = FormTest;
+using Startup = MainWindowTest;
 
 const QUrl kStartPage(QStringLiteral("http://www.orvane.example/"));
 
@@ -45,7 +45,7 @@ bool PageRequested(const OutsideRequestBlocker& requests, const QUrl& page, int 
 
 TEST_F(Startup, FreshDirectoryGetsTheSettingsFileAndTheStartPageIsRequested)
 {
-    CreateForm();
+    CreateMainWindow();
     EXPECT_EQ(ReadBytes(SettingsPath()), QByteArray("[softinfo]\r\nver=220\r\n"));
     EXPECT_TRUE(PageRequested(outsideRequests_, kStartPage, 30000));
     EXPECT_TRUE(desktop_.MessageBoxes().empty());
@@ -55,7 +55,7 @@ TEST_F(Startup, OtherSectionsAndKeysStayAsTheyWere)
 {
     WriteBytes(SettingsPath(),
                "; kept\r\n[main]\r\nkey=1\r\n\r\n[SoftInfo]\r\nver=100\r\nname=x\r\n");
-    CreateForm();
+    CreateMainWindow();
     EXPECT_EQ(ReadBytes(SettingsPath()),
               QByteArray("; kept\r\n[main]\r\nkey=1\r\n\r\n[SoftInfo]\r\nver=220\r\nname=x\r\n"));
 }
@@ -67,7 +67,7 @@ TEST_F(Startup, ReadOnlyDirectoryShowsTheWriteErrorAndSkipsTheStartPage)
         GTEST_SKIP() << "cannot make a read-only directory here: "
                      << readOnly.Failure().toStdString();
     desktop_.QueueMessageBoxAnswer(platform::kAnswerOk);
-    CreateForm();
+    CreateMainWindow();
     ASSERT_EQ(desktop_.MessageBoxes().size(), 1u);
     const platform::MessageBoxRequest expected{
         QStringLiteral("Unable to write to ") + SettingsPath() + QStringLiteral("."),
@@ -75,22 +75,22 @@ TEST_F(Startup, ReadOnlyDirectoryShowsTheWriteErrorAndSkipsTheStartPage)
     EXPECT_EQ(desktop_.MessageBoxes().front(), expected);
     EXPECT_NE(ProgramLocationTable(), nullptr);
     EXPECT_FALSE(PageRequested(outsideRequests_, kStartPage, 2000));
-    EXPECT_TRUE(form_->isVisible());
+    EXPECT_TRUE(window_->isVisible());
     EXPECT_FALSE(QFile::exists(SettingsPath()));
 }
 
 TEST_F(Startup, SplashStaysUpWhileTheMainWindowAndTheHiddenAboutBoxAreBuilt)
 {
     auto& application = *platform::Application::Instance();
-    const std::unique_ptr<TForm2> splash = ShowSplash(application);
+    const std::unique_ptr<SplashWindow> splash = ShowSplash(application);
     ASSERT_TRUE(splash->isVisible());
 
     const MainWindows windows = CreateMainWindows(application);
     EXPECT_TRUE(splash->isVisible());
-    EXPECT_EQ(application.MainForm(), windows.mainForm.get());
-    EXPECT_FALSE(windows.mainForm->isVisible());
-    EXPECT_FALSE(windows.aboutBox->isVisible());
-    EXPECT_EQ(AboutBox(), windows.aboutBox);
+    EXPECT_EQ(application.MainForm(), windows.mainWindow.get());
+    EXPECT_FALSE(windows.mainWindow->isVisible());
+    EXPECT_FALSE(windows.aboutDialog->isVisible());
+    EXPECT_EQ(AboutBox(), windows.aboutDialog);
     EXPECT_EQ(ReadBytes(SettingsPath()), QByteArray("[softinfo]\r\nver=220\r\n"));
 }
 
@@ -117,27 +117,27 @@ bool SplashOnScreen()
 {
     const QWidgetList windows = QApplication::topLevelWidgets();
     return std::any_of(windows.begin(), windows.end(), [](const QWidget* window) {
-        return qobject_cast<const TForm2*>(window) && window->isVisible();
+        return qobject_cast<const SplashWindow*>(window) && window->isVisible();
     });
 }
 
 TEST_F(Startup, SplashIsCentredOnTheScreenAndGoneBeforeTheMainWindowShows)
 {
     auto& application = *platform::Application::Instance();
-    std::unique_ptr<TForm2> splash = ShowSplash(application);
+    std::unique_ptr<SplashWindow> splash = ShowSplash(application);
     const QRect screen = splash->screen()->geometry();
     EXPECT_EQ(splash->frameGeometry(), QRect(screen.x() + (screen.width() - 420) / 2,
                                              screen.y() + (screen.height() - 220) / 2, 420, 220));
 
-    const QPointer<TForm2> released(splash.get());
+    const QPointer<SplashWindow> released(splash.get());
     const MainWindows windows = CreateMainWindows(application);
     std::vector<bool> splashOnScreenAtShow;
-    const ShowWatcher watcher(windows.mainForm.get(),
+    const ShowWatcher watcher(windows.mainWindow.get(),
                               [&] { splashOnScreenAtShow.push_back(SplashOnScreen()); });
-    ReplaceSplash(std::move(splash), *windows.mainForm);
+    ReplaceSplash(std::move(splash), *windows.mainWindow);
     EXPECT_EQ(splashOnScreenAtShow, std::vector<bool>{false});
     EXPECT_TRUE(released.isNull());
-    EXPECT_TRUE(windows.mainForm->isVisible());
+    EXPECT_TRUE(windows.mainWindow->isVisible());
 }
 
 // Root writes through permission bits; the platform refuses a read-only
@@ -171,23 +171,23 @@ TEST_F(Startup, UnwritableSettingsFileShowsTheWriteErrorAndKeepsWhatWasThere)
         const QStringList entriesBefore = QDir(executableDirectory_.path()).entryList();
         const std::size_t boxesBefore = desktop_.MessageBoxes().size();
         desktop_.QueueMessageBoxAnswer(platform::kAnswerOk);
-        CreateForm();
+        CreateMainWindow();
         ASSERT_EQ(desktop_.MessageBoxes().size(), boxesBefore + 1);
         EXPECT_EQ(desktop_.MessageBoxes().back(), expected);
         EXPECT_NE(ProgramLocationTable(), nullptr);
         EXPECT_FALSE(PageRequested(outsideRequests_, kStartPage, 2000));
-        EXPECT_TRUE(form_->isVisible());
+        EXPECT_TRUE(window_->isVisible());
         EXPECT_EQ(ReadBytes(c.keptFile), kept);
         EXPECT_EQ(QDir(executableDirectory_.path()).entryList(), entriesBefore);
 
-        form_.reset();
+        window_.reset();
         ReleaseLocationTable();
         ASSERT_TRUE(QDir(SettingsPath()).removeRecursively() || QFile::remove(SettingsPath()));
     }
 }
 
 // Table files named on the desktop program's command line.
-class TableArguments : public FormTest {
+class TableArguments : public MainWindowTest {
 protected:
     ~TableArguments() override { ChooseLocationTable({}); }
 
@@ -253,7 +253,7 @@ TEST_F(TableArguments, AnAddedPhoneDatAnswersBesideTheBuiltInTable)
     ASSERT_TRUE(
         ChooseTables(*platform::Application::Instance(),
                      {QStringLiteral("--no-sandbox"), QStringLiteral("--add-table"), phoneDat}));
-    CreateForm();
+    CreateMainWindow();
     RunLookup(QStringLiteral("18957501234"));
     EXPECT_TRUE(ResultsView()->toPlainText().contains(
         QStringLiteral("浙江绍兴 中国电信\n浙江省绍兴市 中国电信")))
@@ -273,9 +273,9 @@ TEST(StartPage, AnAddressTheViewCannotReadIsRaisedAsThePlatformsError)
 
 TEST(SplashWindow, ShowsThePictureAndTheVersionLabel)
 {
-    TForm2 splash;
-    const auto* picture = splash.findChild<QLabel*>(QStringLiteral("Image1"));
-    const auto* version = splash.findChild<QLabel*>(QStringLiteral("Label1"));
+    SplashWindow splash;
+    const auto* picture = splash.findChild<QLabel*>(QStringLiteral("pictureLabel"));
+    const auto* version = splash.findChild<QLabel*>(QStringLiteral("versionLabel"));
     ASSERT_NE(picture, nullptr);
     ASSERT_NE(version, nullptr);
     EXPECT_EQ(picture->pixmap().size(), QSize(420, 220));

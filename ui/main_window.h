@@ -9,7 +9,7 @@ class QLabel;
 class QToolButton;
 
 namespace Ui {
-class TForm1;
+class MainWindow;
 }
 
 namespace kelvarin {
@@ -19,32 +19,36 @@ class SaveFileDialog;
 
 // The main window: number entry, tool bar, menus, the results view with the
 // web view behind it, and the status bar. One handler per command.
-class TForm1 final : public QMainWindow {
+class MainWindow final : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit TForm1(QWidget* parent = nullptr);
-    ~TForm1() override;
-    Q_DISABLE_COPY_MOVE(TForm1)
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+    Q_DISABLE_COPY_MOVE(MainWindow)
+
+    // Creation and close: the table, the settings file and the start page.
+    void LoadOnCreation();
+    void ReleaseOnClose();
 
     // Command handlers, bound in the constructor.
-    void N7Click();
-    void N11Click();
-    void FormCreate();
-    void N24Click();
-    void N23Click();
-    void N22Click();
-    void ToolButton2Click();
-    void ToolButton1Click();
-    void FormClose();
-    void ToolButton9Click();
-    void ToolButton4Click();
-    void net1Click();
-    void ToolButton3Click();
-    void net2Click();
+    void RunLookup();
+    void ClearLog();
+    void SaveLog();
+    void ToggleWebView();
+    void OpenFeedback();
+    void ShowAbout();
+    void Quit();
+    void OpenOfficialSite();
+    void OpenContactMail();
+    void OpenAdvertisingMail();
+    void OpenSiblingWebEdition();
+    void OpenWebEdition();
 
-    // The text of status panel 0 (hints) or 1 (precision).
-    QString StatusPanelText(int panel) const;
+    // What the status bar shows: the hint under the pointer, and the
+    // precision of the last lookup.
+    QString HintText() const;
+    QString PrecisionText() const;
 
     // The tool button a tool-bar command is drawn as.
     QToolButton* ToolButtonFor(QAction* action) const;
@@ -61,14 +65,14 @@ private:
     void ArrangeStatusBar();
     // Runs `handler` on each trigger of `command`, errors shown by the
     // application's default error handling.
-    void Bind(QAction* command, void (TForm1::*handler)());
+    void Bind(QAction* command, void (MainWindow::*handler)());
     void BindCommands();
     void SetTabOrder();
     void RunCreationHandler();
-    // Puts the focus into telEdit, selecting its whole text when asked.
+    // Puts the focus into numberEdit, selecting its whole text when asked.
     void FocusNumberBox(bool selectText);
 
-    std::unique_ptr<Ui::TForm1> ui;
+    std::unique_ptr<Ui::MainWindow> ui;
     ResultLog* log_ = nullptr;  // owned by this window through Qt's parent tree
     SaveFileDialog* saveFile_ = nullptr;
     QLabel* hintPanel_ = nullptr;
