@@ -15,14 +15,14 @@ void NameApplication(platform::Application& application)
     application.setDesktopFileName(QStringLiteral(KELVARIN_APP_ID));
 }
 
-bool ChooseTables(platform::Application& application, const QStringList& arguments)
+std::optional<TableSource> ChooseTables(platform::Application& application,
+                                        const QStringList& arguments)
 {
     try {
-        ChooseLocationTable(TableChoiceFromArguments(arguments));
-        return true;
+        return TableSource(TableChoiceFromArguments(arguments));
     } catch (const std::exception& error) {
         application.ShowException(error);
-        return false;
+        return std::nullopt;
     }
 }
 
@@ -35,13 +35,13 @@ std::unique_ptr<SplashWindow> ShowSplash(platform::Application& application)
     return splash;
 }
 
-MainWindows CreateMainWindows(platform::Application& application)
+MainWindows CreateMainWindows(platform::Application& application, const TableSource& tables)
 {
     MainWindows windows;
-    windows.mainWindow = std::make_unique<MainWindow>();
+    windows.mainWindow = std::make_unique<MainWindow>(tables);
     application.SetMainForm(windows.mainWindow.get());
     windows.aboutDialog = new AboutDialog(windows.mainWindow.get());
-    SetAboutBox(windows.aboutDialog);
+    windows.mainWindow->SetAboutDialog(windows.aboutDialog);
     return windows;
 }
 

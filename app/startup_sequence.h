@@ -3,8 +3,12 @@
 #include "about_dialog.h"
 #include "main_window.h"
 #include "splash_window.h"
+#include "table_source.h"
+
+#include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace kelvarin {
 
@@ -29,16 +33,18 @@ inline constexpr int kTableErrorStatus = 2;
 
 // Reads the table files that `arguments` (those after the program name)
 // choose, for the main window to use; without such arguments, the built-in
-// table. False, after the error box has shown the reason, when they cannot
+// table. Nothing, after the error box has shown the reason, when they cannot
 // be read: the program then ends without opening a window.
-bool ChooseTables(platform::Application& application, const QStringList& arguments);
+std::optional<TableSource> ChooseTables(platform::Application& application,
+                                        const QStringList& arguments);
 
 // Shows the splash window and paints it before any event loop runs.
 std::unique_ptr<SplashWindow> ShowSplash(platform::Application& application);
 
-// Creates the main window (which loads the table, writes the settings file and
-// requests the start page) and the hidden about box.
-MainWindows CreateMainWindows(platform::Application& application);
+// Creates the main window (which loads its table from `tables`, writes the
+// settings file and requests the start page) and the hidden about box, which
+// it hands to the main window. `tables` must outlive the windows.
+MainWindows CreateMainWindows(platform::Application& application, const TableSource& tables);
 
 // Releases the splash window, then shows the main window, so that the two
 // never appear together.

@@ -12,8 +12,6 @@
 namespace kelvarin {
 namespace {
 
-AboutDialog* programAboutBox = nullptr;
-
 // The decoration around `window` once the window manager has framed it.
 QMargins FrameMargins(const QWidget* window)
 {
@@ -54,11 +52,7 @@ AboutDialog::AboutDialog(QWidget* parent)
     connect(ui->okButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-AboutDialog::~AboutDialog()
-{
-    if (programAboutBox == this)
-        programAboutBox = nullptr;
-}
+AboutDialog::~AboutDialog() = default;
 
 void AboutDialog::setVisible(bool visible)
 {
@@ -95,16 +89,6 @@ void AboutDialog::MoveToScreenCentre()
     const QRect screen = (owner ? owner->screen() : this->screen())->geometry();
     move(screen.x() + std::max(0, (screen.width() - outer.width()) / 2),
          screen.y() + std::max(0, (screen.height() - outer.height()) / 2));
-}
-
-AboutDialog* AboutBox()
-{
-    return programAboutBox;
-}
-
-void SetAboutBox(AboutDialog* aboutBox)
-{
-    programAboutBox = aboutBox;
 }
 
 }  // namespace kelvarin

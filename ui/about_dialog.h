@@ -11,7 +11,8 @@ class AboutDialog;
 namespace kelvarin {
 
 // The about box: product name, version and the data disclaimer. Created
-// hidden at start-up and kept; each showing presents the same window.
+// hidden at start-up, after the main window, and kept; each showing presents
+// the same window.
 class AboutDialog final : public QDialog {
     Q_OBJECT
 
@@ -36,9 +37,5 @@ private:
     std::unique_ptr<Ui::AboutDialog> ui;
     bool placed_ = false;
 };
-
-// The program-wide about box (not owned); null until start-up registers it.
-AboutDialog* AboutBox();
-void SetAboutBox(AboutDialog* aboutBox);
 
 }  // namespace kelvarin

@@ -2,14 +2,15 @@
 
 #include "ui_main_window.h"
 
+#include "about_dialog.h"
 #include "application.h"
 #include "designed_font.h"
-#include "program_table.h"
 #include "render_process_recovery.h"
 #include "result_log.h"
 #include "save_file_dialog.h"
 #include "settings_file.h"
 #include "start_page.h"
+#include "table_source.h"
 
 #include <QCloseEvent>
 #include <QFocusEvent>
@@ -31,8 +32,8 @@ constexpr QSize kDesignedClientSize(809, 552);  // below the menu bar
 
 }  // namespace
 
-MainWindow::MainWindow(QWidget* parent)
-    : QMainWindow(parent), ui(std::make_unique<Ui::MainWindow>())
+MainWindow::MainWindow(const TableSource& tables, QWidget* parent)
+    : QMainWindow(parent), ui(std::make_unique<Ui::MainWindow>()), tables_(tables)
 {
     ui->setupUi(this);
     log_ = new ResultLog(ui->resultsView);
@@ -158,16 +159,27 @@ void MainWindow::RunCreationHandler()
     platform::RunGuarded([this] { LoadOnCreation(); });
 }
 
+void MainWindow::SetAboutDialog(AboutDialog* dialog)
+{
+    aboutDialog_ = dialog;
+}
+
 void MainWindow::LoadOnCreation()
 {
-    LoadLocationTable();
-    WriteSetting(QStringLiteral("softinfo"), QStringLiteral("ver"), QStringLiteral("220"));
+    table_ = tables_.Load();
+    platform::WriteSetting(QStringLiteral("softinfo"), QStringLiteral("ver"),
+                           QStringLiteral("220"));
     NavigateToStartPage(ui->webView);
 }
 
 void MainWindow::ReleaseOnClose()
 {
-    ReleaseLocationTable();
+    table_.reset();
+}
+
+const LocationTable* MainWindow::LoadedTable() const
+{
+    return table_ ? &*table_ : nullptr;
 }
 
 void MainWindow::Quit()

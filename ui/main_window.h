@@ -1,8 +1,12 @@
 #pragma once
 
+#include "location_table.h"
+
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -14,8 +18,10 @@ class MainWindow;
 
 namespace kelvarin {
 
+class AboutDialog;
 class ResultLog;
 class SaveFileDialog;
+class TableSource;
 
 // The main window: number entry, tool bar, menus, the results view with the
 // web view behind it, and the status bar. One handler per command.
@@ -23,13 +29,22 @@ class MainWindow final : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    // Loads its table from `tables`, which must outlive the window.
+    explicit MainWindow(const TableSource& tables, QWidget* parent = nullptr);
     ~MainWindow() override;
     Q_DISABLE_COPY_MOVE(MainWindow)
+
+    // The dialog the about commands show, owned through Qt's parent tree;
+    // until it is set they show nothing.
+    void SetAboutDialog(AboutDialog* dialog);
 
     // Creation and close: the table, the settings file and the start page.
     void LoadOnCreation();
     void ReleaseOnClose();
+
+    // The table lookups search: null when creation could not load it and
+    // after close has released it.
+    const LocationTable* LoadedTable() const;
 
     // Command handlers, bound in the constructor.
     void RunLookup();
@@ -73,6 +88,9 @@ private:
     void FocusNumberBox(bool selectText);
 
     std::unique_ptr<Ui::MainWindow> ui;
+    const TableSource& tables_;
+    std::optional<LocationTable> table_;
+    QPointer<AboutDialog> aboutDialog_;
     ResultLog* log_ = nullptr;  // owned by this window through Qt's parent tree
     SaveFileDialog* saveFile_ = nullptr;
     QLabel* hintPanel_ = nullptr;

@@ -12,7 +12,6 @@
 #include "gbk_text.h"
 #include "number_search.h"
 #include "outside_addresses.h"
-#include "program_table.h"
 #include "result_log.h"
 #include "save_file_dialog.h"
 #include "system_services.h"
@@ -74,12 +73,11 @@ void MainWindow::RunLookup()
         return;
     }
     const DisabledWhileRunning running(ui->runAction);
-    const LocationTable* table = ProgramLocationTable();
     const LocationTable noTable;
     const LookupOutput output{
         [this](std::string_view line) { log_->AppendLine(FromGbk(line)); },
         [this](std::string_view caption) { precisionPanel_->setText(FromGbk(caption)); }};
-    SearchLocations(table ? *table : noTable, number, ui->autoAdjustAction->isChecked(), output);
+    SearchLocations(table_ ? *table_ : noTable, number, ui->autoAdjustAction->isChecked(), output);
 }
 
 void MainWindow::FocusNumberBox(bool selectText)
@@ -162,8 +160,8 @@ void MainWindow::OpenFeedback()
 
 void MainWindow::ShowAbout()
 {
-    if (AboutDialog* box = AboutBox())
-        box->exec();
+    if (aboutDialog_)
+        aboutDialog_->exec();
 }
 
 }  // namespace kelvarin

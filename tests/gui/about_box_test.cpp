@@ -71,6 +71,7 @@ protected:
         QTimer::singleShot(0, &frame, [&] {
             auto* box = qobject_cast<AboutDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr) << "no modal about box";
+            EXPECT_EQ(box, aboutDialog_);  // the one handed to the window
             shown = true;
             ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
             // The control that has the keyboard while the box is active: the
@@ -81,20 +82,20 @@ protected:
         });
         QTimer watchdog;
         watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, [] {
+        QObject::connect(&watchdog, &QTimer::timeout, [this] {
             ADD_FAILURE() << "the about box was still open after 30 s";
-            AboutBox()->reject();
+            aboutDialog_->reject();
         });
         watchdog.start(30000);
         Action(command)->trigger();
         EXPECT_TRUE(shown) << command;
-        EXPECT_FALSE(AboutBox()->isVisible()) << command;
+        EXPECT_FALSE(aboutDialog_->isVisible()) << command;
     }
 
     // Where the keyboard sends a key: to the box's focus widget.
-    static void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QWidget* focus = AboutBox()->focusWidget();
+        QWidget* focus = aboutDialog_->focusWidget();
         ASSERT_NE(focus, nullptr);
         QTest::keyClick(focus, key, modifiers);
     }
@@ -103,7 +104,7 @@ protected:
 TEST_F(AboutBoxShowing, OpensModallyFromTheMenuAndTheToolBarAndEnterClosesIt)
 {
     for (const char* command : {"aboutAction", "aboutToolAction"}) {
-        WhileShown(command, [](AboutDialog& box) {
+        WhileShown(command, [this](AboutDialog& box) {
             EXPECT_EQ(box.windowModality(), Qt::ApplicationModal);
             Press(Qt::Key_Return);
         });
@@ -117,10 +118,12 @@ TEST_F(AboutBoxShowing, OnlyAnUnmodifiedEnterOrTheButtonClosesIt)
         const char* name;
         std::function<void()> close;
     } closers[] = {
-        {"Return", [] { Press(Qt::Key_Return); }},
-        {"keypad Enter", [] { Press(Qt::Key_Enter, Qt::KeypadModifier); }},
+        {"Return", [this] { Press(Qt::Key_Return); }},
+        {"keypad Enter", [this] { Press(Qt::Key_Enter, Qt::KeypadModifier); }},
         {"click",
-         [] { QTest::mouseClick(Child<QPushButton>(*AboutBox(), "okButton"), Qt::LeftButton); }},
+         [this] {
+             QTest::mouseClick(Child<QPushButton>(*aboutDialog_, "okButton"), Qt::LeftButton);
+         }},
     };
     for (const auto& closer : closers) {
         WhileShown("aboutAction", [&](AboutDialog& box) {

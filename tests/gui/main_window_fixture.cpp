@@ -1,8 +1,6 @@
 #include "main_window_fixture.h"
 
-#include "about_dialog.h"
 #include "application.h"
-#include "program_table.h"
 #include "system_services.h"
 
 #include <QAction>
@@ -29,15 +27,15 @@ MainWindowTest::MainWindowTest()
 MainWindowTest::~MainWindowTest()
 {
     window_.reset();
-    ReleaseLocationTable();
     platform::OverrideExecutableDirectory({});
 }
 
 void MainWindowTest::CreateMainWindow()
 {
-    window_ = std::make_unique<MainWindow>();
+    window_ = std::make_unique<MainWindow>(tables_);
     platform::Application::Instance()->SetMainForm(window_.get());
-    SetAboutBox(new AboutDialog(window_.get()));
+    aboutDialog_ = new AboutDialog(window_.get());
+    window_->SetAboutDialog(aboutDialog_);
     window_->show();
     QApplication::setActiveWindow(window_.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));

@@ -2,7 +2,6 @@
 #include "main_window_fixture.h"
 
 #include "application.h"
-#include "program_table.h"
 #include "qt_printing.h"
 
 #include <QAction>
@@ -71,7 +70,7 @@ TEST_F(MainWindowTest, StateAtStart)
             << f.name;
     EXPECT_EQ(window_->font().pixelSize(), 12);
     EXPECT_NE(window_->font(), QApplication::font("QStatusBar"));  // else the above shows nothing
-    EXPECT_NE(ProgramLocationTable(), nullptr);
+    EXPECT_NE(window_->LoadedTable(), nullptr);
 }
 
 TEST_F(MainWindowTest, HintFollowsThePointerAndIsEmptyWhileAMenuIsOpen)
@@ -166,7 +165,7 @@ TEST_F(MainWindowTest, ClosingReleasesTheTableAndEndsTheLoop)
     CreateMainWindow();
     QTimer::singleShot(0, window_.get(), &QWidget::close);
     EXPECT_EQ(platform::Application::Instance()->Run(), 0);
-    EXPECT_EQ(ProgramLocationTable(), nullptr);
+    EXPECT_EQ(window_->LoadedTable(), nullptr);
     EXPECT_FALSE(window_->isVisible());
 }
 
@@ -175,7 +174,7 @@ TEST_F(MainWindowTest, ExitEndsTheLoopWithoutTheCloseHandler)
     CreateMainWindow();
     QTimer::singleShot(0, Action("exitAction"), &QAction::trigger);
     EXPECT_EQ(platform::Application::Instance()->Run(), 0);
-    EXPECT_NE(ProgramLocationTable(), nullptr);
+    EXPECT_NE(window_->LoadedTable(), nullptr);
     EXPECT_TRUE(window_->isVisible());
 }
 

@@ -10,6 +10,7 @@
 #include "outside_request_blocker.h"
 #include "startup_sequence.h"
 #include "system_services.h"
+#include "table_source.h"
 #include "web_engine_setup.h"
 
 #include <QAction>
@@ -59,7 +60,8 @@ int main(int argc, char** argv)
     const kelvarin::testing::OutsideRequestBlocker outside;
     const kelvarin::testing::LocalPageServer server(kPage);
 
-    const kelvarin::MainWindows windows = kelvarin::CreateMainWindows(application);
+    const kelvarin::TableSource tables;
+    const kelvarin::MainWindows windows = kelvarin::CreateMainWindows(application, tables);
     kelvarin::MainWindow& window = *windows.mainWindow;
     window.show();
 

@@ -7,13 +7,13 @@
 #include "desktop.h"
 #include "jpeg_picture.h"
 #include "phone_dat_file.h"
-#include "program_table.h"
 #include "scratch_mount.h"
 #include "splash_window.h"
 #include "start_page.h"
 #include "startup_sequence.h"
 #include "test_files.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -21,10 +21,12 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QWebEngineView>
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -73,7 +75,7 @@ TEST_F(Startup, ReadOnlyDirectoryShowsTheWriteErrorAndSkipsTheStartPage)
         QStringLiteral("Unable to write to ") + SettingsPath() + QStringLiteral("."),
         QStringLiteral("Orvane - Kelvarin"), platform::MessageButtons::OkWithErrorIcon};
     EXPECT_EQ(desktop_.MessageBoxes().front(), expected);
-    EXPECT_NE(ProgramLocationTable(), nullptr);
+    EXPECT_NE(window_->LoadedTable(), nullptr);
     EXPECT_FALSE(PageRequested(outsideRequests_, kStartPage, 2000));
     EXPECT_TRUE(window_->isVisible());
     EXPECT_FALSE(QFile::exists(SettingsPath()));
@@ -85,13 +87,23 @@ TEST_F(Startup, SplashStaysUpWhileTheMainWindowAndTheHiddenAboutBoxAreBuilt)
     const std::unique_ptr<SplashWindow> splash = ShowSplash(application);
     ASSERT_TRUE(splash->isVisible());
 
-    const MainWindows windows = CreateMainWindows(application);
+    const MainWindows windows = CreateMainWindows(application, tables_);
     EXPECT_TRUE(splash->isVisible());
     EXPECT_EQ(application.MainForm(), windows.mainWindow.get());
     EXPECT_FALSE(windows.mainWindow->isVisible());
     EXPECT_FALSE(windows.aboutDialog->isVisible());
-    EXPECT_EQ(AboutBox(), windows.aboutDialog);
+    EXPECT_NE(windows.mainWindow->LoadedTable(), nullptr);
     EXPECT_EQ(ReadBytes(SettingsPath()), QByteArray("[softinfo]\r\nver=220\r\n"));
+
+    // The about command shows the box start-up made and handed to the window.
+    bool aboutShown = false;
+    const QObject frame;  // ends the timer's call with this test
+    QTimer::singleShot(0, &frame, [&] {
+        aboutShown = QApplication::activeModalWidget() == windows.aboutDialog;
+        windows.aboutDialog->reject();
+    });
+    windows.mainWindow->findChild<QAction*>(QStringLiteral("aboutAction"))->trigger();
+    EXPECT_TRUE(aboutShown);
 }
 
 // Calls `shown` each time the watched window is shown.
@@ -130,7 +142,7 @@ TEST_F(Startup, SplashIsCentredOnTheScreenAndGoneBeforeTheMainWindowShows)
                                              screen.y() + (screen.height() - 220) / 2, 420, 220));
 
     const QPointer<SplashWindow> released(splash.get());
-    const MainWindows windows = CreateMainWindows(application);
+    const MainWindows windows = CreateMainWindows(application, tables_);
     std::vector<bool> splashOnScreenAtShow;
     const ShowWatcher watcher(windows.mainWindow.get(),
                               [&] { splashOnScreenAtShow.push_back(SplashOnScreen()); });
@@ -174,14 +186,13 @@ TEST_F(Startup, UnwritableSettingsFileShowsTheWriteErrorAndKeepsWhatWasThere)
         CreateMainWindow();
         ASSERT_EQ(desktop_.MessageBoxes().size(), boxesBefore + 1);
         EXPECT_EQ(desktop_.MessageBoxes().back(), expected);
-        EXPECT_NE(ProgramLocationTable(), nullptr);
+        EXPECT_NE(window_->LoadedTable(), nullptr);
         EXPECT_FALSE(PageRequested(outsideRequests_, kStartPage, 2000));
         EXPECT_TRUE(window_->isVisible());
         EXPECT_EQ(ReadBytes(c.keptFile), kept);
         EXPECT_EQ(QDir(executableDirectory_.path()).entryList(), entriesBefore);
 
         window_.reset();
-        ReleaseLocationTable();
         ASSERT_TRUE(QDir(SettingsPath()).removeRecursively() || QFile::remove(SettingsPath()));
     }
 }
@@ -189,8 +200,6 @@ TEST_F(Startup, UnwritableSettingsFileShowsTheWriteErrorAndKeepsWhatWasThere)
 // Table files named on the desktop program's command line.
 class TableArguments : public MainWindowTest {
 protected:
-    ~TableArguments() override { ChooseLocationTable({}); }
-
     QString Write(const QString& name, const std::string& bytes)
     {
         const QString path = executableDirectory_.filePath(name);
@@ -240,24 +249,26 @@ TEST_F(TableArguments, ATableThatCannotBeReadIsShownInTheErrorBoxAndNothingIsLoa
                                                    QStringLiteral("Orvane - Kelvarin"),
                                                    platform::MessageButtons::OkWithErrorIcon};
         EXPECT_EQ(desktop_.MessageBoxes().back(), expected);
-        // A choice that failed leaves nothing of itself: the built-in table.
-        LoadLocationTable();
-        EXPECT_EQ(ProgramLocationTable()->EntryCount(), ShippedTableImage().count);
-        ReleaseLocationTable();
     }
 }
 
 TEST_F(TableArguments, AnAddedPhoneDatAnswersBesideTheBuiltInTable)
 {
     const QString phoneDat = Write(QStringLiteral("phone.dat"), SmallPhoneDat());
-    ASSERT_TRUE(
+    std::optional<TableSource> chosen =
         ChooseTables(*platform::Application::Instance(),
-                     {QStringLiteral("--no-sandbox"), QStringLiteral("--add-table"), phoneDat}));
-    CreateMainWindow();
-    RunLookup(QStringLiteral("18957501234"));
-    EXPECT_TRUE(ResultsView()->toPlainText().contains(
-        QStringLiteral("浙江绍兴 中国电信\n浙江省绍兴市 中国电信")))
-        << ResultsView()->toPlainText().toStdString();
+                     {QStringLiteral("--no-sandbox"), QStringLiteral("--add-table"), phoneDat});
+    ASSERT_TRUE(chosen);
+    tables_ = std::move(*chosen);
+    // Each window loads its own table: one made again takes the chosen table too.
+    for (const char* window : {"first window", "window made again"}) {
+        SCOPED_TRACE(window);
+        CreateMainWindow();
+        RunLookup(QStringLiteral("18957501234"));
+        EXPECT_TRUE(ResultsView()->toPlainText().contains(
+            QStringLiteral("浙江绍兴 中国电信\n浙江省绍兴市 中国电信")))
+            << ResultsView()->toPlainText().toStdString();
+    }
     EXPECT_TRUE(desktop_.MessageBoxes().empty());
 }
 
