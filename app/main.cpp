@@ -5,6 +5,7 @@
 #include "system_services.h"
 #include "web_engine_setup.h"
 
+#include <optional>
 #include <utility>
 
 int main(int argc, char** argv)
@@ -13,13 +14,15 @@ int main(int argc, char** argv)
     kelvarin::platform::Application application(argc, argv);
     kelvarin::NameApplication(application);
     // Before the splash window, which stays on top and would hide the error box.
-    if (!kelvarin::ChooseTables(application, application.arguments().mid(1)))
+    const std::optional<kelvarin::TableSource> tables =
+        kelvarin::ChooseTables(application, application.arguments().mid(1));
+    if (!tables)
         return kelvarin::kTableErrorStatus;
 
     auto splash = kelvarin::ShowSplash(application);
-    const kelvarin::MainWindows windows = kelvarin::CreateMainWindows(application);
+    const kelvarin::MainWindows windows = kelvarin::CreateMainWindows(application, *tables);
 
     kelvarin::platform::SleepMilliseconds(1000);
-    kelvarin::ReplaceSplash(std::move(splash), *windows.mainForm);
+    kelvarin::ReplaceSplash(std::move(splash), *windows.mainWindow);
     return application.Run();
 }

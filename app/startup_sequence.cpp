@@ -15,40 +15,40 @@ void NameApplication(platform::Application& application)
     application.setDesktopFileName(QStringLiteral(KELVARIN_APP_ID));
 }
 
-bool ChooseTables(platform::Application& application, const QStringList& arguments)
+std::optional<TableSource> ChooseTables(platform::Application& application,
+                                        const QStringList& arguments)
 {
     try {
-        ChooseLocationTable(TableChoiceFromArguments(arguments));
-        return true;
+        return TableSource(TableChoiceFromArguments(arguments));
     } catch (const std::exception& error) {
         application.ShowException(error);
-        return false;
+        return std::nullopt;
     }
 }
 
-std::unique_ptr<TForm2> ShowSplash(platform::Application& application)
+std::unique_ptr<SplashWindow> ShowSplash(platform::Application& application)
 {
-    auto splash = std::make_unique<TForm2>();
+    auto splash = std::make_unique<SplashWindow>();
     splash->show();
     splash->repaint();
     application.processEvents(QEventLoop::ExcludeUserInputEvents);
     return splash;
 }
 
-MainWindows CreateMainWindows(platform::Application& application)
+MainWindows CreateMainWindows(platform::Application& application, const TableSource& tables)
 {
     MainWindows windows;
-    windows.mainForm = std::make_unique<TForm1>();
-    application.SetMainForm(windows.mainForm.get());
-    windows.aboutBox = new TAboutBox(windows.mainForm.get());
-    SetAboutBox(windows.aboutBox);
+    windows.mainWindow = std::make_unique<MainWindow>(tables);
+    application.SetMainForm(windows.mainWindow.get());
+    windows.aboutDialog = new AboutDialog(windows.mainWindow.get());
+    windows.mainWindow->SetAboutDialog(windows.aboutDialog);
     return windows;
 }
 
-void ReplaceSplash(std::unique_ptr<TForm2> splash, TForm1& mainForm)
+void ReplaceSplash(std::unique_ptr<SplashWindow> splash, MainWindow& mainWindow)
 {
     splash.reset();
-    mainForm.show();
+    mainWindow.show();
 }
 
 }  // namespace kelvarin

@@ -1,10 +1,14 @@
 #pragma once
 
-#include "Unit1.h"
-#include "about.h"
-#include "open.h"
+#include "about_dialog.h"
+#include "main_window.h"
+#include "splash_window.h"
+#include "table_source.h"
+
+#include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace kelvarin {
 
@@ -14,8 +18,8 @@ class Application;
 
 // The windows start-up builds while the splash window is up.
 struct MainWindows {
-    std::unique_ptr<TForm1> mainForm;
-    TAboutBox* aboutBox = nullptr;  // owned by mainForm, as its Qt child
+    std::unique_ptr<MainWindow> mainWindow;
+    AboutDialog* aboutDialog = nullptr;  // owned by mainWindow, as its Qt child
 };
 
 // Start-up is split into its steps so that the program block and the start-up
@@ -29,19 +33,21 @@ inline constexpr int kTableErrorStatus = 2;
 
 // Reads the table files that `arguments` (those after the program name)
 // choose, for the main window to use; without such arguments, the built-in
-// table. False, after the error box has shown the reason, when they cannot
+// table. Nothing, after the error box has shown the reason, when they cannot
 // be read: the program then ends without opening a window.
-bool ChooseTables(platform::Application& application, const QStringList& arguments);
+std::optional<TableSource> ChooseTables(platform::Application& application,
+                                        const QStringList& arguments);
 
 // Shows the splash window and paints it before any event loop runs.
-std::unique_ptr<TForm2> ShowSplash(platform::Application& application);
+std::unique_ptr<SplashWindow> ShowSplash(platform::Application& application);
 
-// Creates the main window (which loads the table, writes the settings file and
-// requests the start page) and the hidden about box.
-MainWindows CreateMainWindows(platform::Application& application);
+// Creates the main window (which loads its table from `tables`, writes the
+// settings file and requests the start page) and the hidden about box, which
+// it hands to the main window. `tables` must outlive the windows.
+MainWindows CreateMainWindows(platform::Application& application, const TableSource& tables);
 
 // Releases the splash window, then shows the main window, so that the two
 // never appear together.
-void ReplaceSplash(std::unique_ptr<TForm2> splash, TForm1& mainForm);
+void ReplaceSplash(std::unique_ptr<SplashWindow> splash, MainWindow& mainWindow);
 
 }  // namespace kelvarin

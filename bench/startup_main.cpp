@@ -2,8 +2,8 @@
 // by step, in a fresh process: what a person waits for besides the pause.
 // Prints one JSON object of microseconds; bench/run.sh starts it repeatedly.
 #include "application.h"
-#include "program_table.h"
 #include "startup_sequence.h"
+#include "table_source.h"
 #include "web_engine_setup.h"
 
 #include <chrono>
@@ -30,18 +30,21 @@ int main(int argc, char** argv)
 
     // The main window loads the table itself; loading it once here on its own
     // shows what that part costs on a cold process.
-    kelvarin::LoadLocationTable();
-    const auto tableLoaded = Clock::now();
-    kelvarin::ReleaseLocationTable();
+    const kelvarin::TableSource tables;
+    auto tableLoaded = applicationReady;
+    {
+        const kelvarin::LocationTable table = tables.Load();
+        tableLoaded = Clock::now();
+    }
 
     const auto splashStart = Clock::now();
     auto splash = kelvarin::ShowSplash(application);
     const auto splashShown = Clock::now();
-    const kelvarin::MainWindows windows = kelvarin::CreateMainWindows(application);
+    const kelvarin::MainWindows windows = kelvarin::CreateMainWindows(application, tables);
     const auto windowsBuilt = Clock::now();
     // Built again with the web engine already running, the windows cost only
     // what is ours: widgets, table, settings file, the request for the page.
-    const kelvarin::MainWindows again = kelvarin::CreateMainWindows(application);
+    const kelvarin::MainWindows again = kelvarin::CreateMainWindows(application, tables);
     const auto builtAgain = Clock::now();
 
     const long long applicationUs = MicrosecondsBetween(start, applicationReady);

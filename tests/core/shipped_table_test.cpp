@@ -33,7 +33,8 @@ TEST(ShippedTable, SourceIsInListOrderAndEveryLineHasAKey)
         EXPECT_NE(lines[i].find(','), std::string::npos) << Utf8FromGbk(lines[i]);
         std::string key = collation.SortKey(lines[i]);
         if (i > 0) {
-            EXPECT_LE(previousKey, key) << Utf8FromGbk(lines[i - 1]) << " / " << Utf8FromGbk(lines[i]);
+            EXPECT_LE(previousKey, key)
+                << Utf8FromGbk(lines[i - 1]) << " / " << Utf8FromGbk(lines[i]);
         }
         previousKey = std::move(key);
     }
@@ -42,14 +43,10 @@ TEST(ShippedTable, SourceIsInListOrderAndEveryLineHasAKey)
 TEST(ShippedTable, CompiledInLinesAreTheSourceInCodePage936)
 {
     const std::vector<std::string> lines = SourceLines();
-    LoadLocationTable();
-    const LocationTable* table = ProgramLocationTable();
-    ASSERT_NE(table, nullptr);
-    ASSERT_EQ(static_cast<std::size_t>(table->EntryCount()), lines.size());
-    for (int32_t i = 0; i < table->EntryCount(); ++i)
-        ASSERT_EQ(table->EntryText(i), lines[static_cast<std::size_t>(i)]) << i;
-    ReleaseLocationTable();
-    EXPECT_EQ(ProgramLocationTable(), nullptr);
+    const LocationTable table = ReadChosenTable({});
+    ASSERT_EQ(static_cast<std::size_t>(table.EntryCount()), lines.size());
+    for (int32_t i = 0; i < table.EntryCount(); ++i)
+        ASSERT_EQ(table.EntryText(i), lines[static_cast<std::size_t>(i)]) << i;
 }
 
 struct KnownNumber {
@@ -68,17 +65,20 @@ TEST(ShippedTable, KnownNumbersResolve)
         // A 6-digit prefix with segment lines keeps answering with those,
         // even for a segment of its own that has no place.
         {"13800138000", 7, {"北京市 中国移动"}},
-        {"13010251234", 6, {"广东省广州市 中国联通", "辽宁省沈阳市 中国联通", "山东省济南市 中国联通"}},
+        {"13010251234",
+         6,
+         {"广东省广州市 中国联通", "辽宁省沈阳市 中国联通", "山东省济南市 中国联通"}},
         {"17695361234", 7, {"宁夏银川市 中国联通"}},
         {"07101234567", 6, {"湖北省襄阳市"}},
         {"16212345678", 6, {}},
     };
-    LoadLocationTable();
+    const LocationTable table = ReadChosenTable({});
     for (const KnownNumber& known : cases) {
         std::vector<std::string> lines;
-        const LookupOutput output{[&](std::string_view line) { lines.push_back(Utf8FromGbk(line)); },
-                                  [](std::string_view) {}};
-        const LookupResult result = SearchLocations(*ProgramLocationTable(), known.number, true, output);
+        const LookupOutput output{
+            [&](std::string_view line) { lines.push_back(Utf8FromGbk(line)); },
+            [](std::string_view) {}};
+        const LookupResult result = SearchLocations(table, known.number, true, output);
         EXPECT_EQ(result.found, !known.locations.empty()) << known.number;
         EXPECT_EQ(result.finalLevel, known.level) << known.number;
         if (result.found) {
@@ -86,12 +86,12 @@ TEST(ShippedTable, KnownNumbersResolve)
                 << known.number;
         }
     }
-    ReleaseLocationTable();
 }
 
 std::vector<std::string> RenamedNames()
 {
-    std::ifstream file(std::filesystem::path(KELVARIN_TABLE_SOURCE).parent_path() / "place_renames.tsv");
+    std::ifstream file(std::filesystem::path(KELVARIN_TABLE_SOURCE).parent_path() /
+                       "place_renames.tsv");
     std::vector<std::string> names;
     std::string line;
     while (std::getline(file, line)) {
@@ -132,10 +132,11 @@ TEST_F(LookupProgram, BuiltInTableAnswersCarrierBlocksAndNewSegments)
         {"17695361234", "宁夏银川市 中国联通", "当前搜索精度：中低"},
     };
     for (const CommandAnswer& answer : cases) {
-        const kelvarin::testing::CommandResult result = Run(std::string("--caption ") + answer.number);
+        const kelvarin::testing::CommandResult result =
+            Run(std::string("--caption ") + answer.number);
         EXPECT_EQ(result.status, 0) << answer.number;
-        EXPECT_EQ(result.out, std::string("\n您所查的号码是：") + answer.number + "\n\n" + answer.location +
-                                  "\n" + answer.caption + "\n");
+        EXPECT_EQ(result.out, std::string("\n您所查的号码是：") + answer.number + "\n\n" +
+                                  answer.location + "\n" + answer.caption + "\n");
     }
 }
 

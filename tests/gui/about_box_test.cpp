@@ -1,7 +1,7 @@
 // The about box: its content, and how it opens, closes and remembers its place.
-#include "form_fixture.h"
+#include "main_window_fixture.h"
 
-#include "about.h"
+#include "about_dialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,13 +29,14 @@ T* Child(const QWidget& box, const char* name)
 
 TEST(AboutBoxContent, ShowsNameVersionAndTheDisclaimerWrappedWithinItsPlace)
 {
-    TAboutBox box;
+    AboutDialog box;
     EXPECT_EQ(box.windowTitle(), QStringLiteral("关于 Kelvarin"));
     EXPECT_EQ(box.minimumSize(), QSize(416, 373));
     EXPECT_EQ(box.maximumSize(), QSize(416, 373));
-    EXPECT_EQ(Child<QLabel>(box, "Label1")->text(), QStringLiteral("Orvane系列软件 Kelvarin 2.20"));
-    EXPECT_EQ(Child<QLabel>(box, "Image1")->pixmap().size(), QSize(48, 48));
-    const auto* disclaimer = Child<QLabel>(box, "Label5");
+    EXPECT_EQ(Child<QLabel>(box, "productVersionLabel")->text(),
+              QStringLiteral("Orvane系列软件 Kelvarin 2.20"));
+    EXPECT_EQ(Child<QLabel>(box, "productIcon")->pixmap().size(), QSize(48, 48));
+    const auto* disclaimer = Child<QLabel>(box, "disclaimerLabel");
     EXPECT_EQ(disclaimer->text(), kDisclaimer);
     EXPECT_TRUE(disclaimer->wordWrap());
     EXPECT_EQ(disclaimer->pos(), QPoint(16, 264));
@@ -46,8 +47,9 @@ TEST(AboutBoxContent, ShowsNameVersionAndTheDisclaimerWrappedWithinItsPlace)
     EXPECT_GT(wrapped.height(), disclaimer->fontMetrics().height()) << "not wrapped";
     EXPECT_LE(wrapped.height(), disclaimer->height());
     EXPECT_GE(disclaimer->height(), 41);
-    EXPECT_TRUE(Child<QFrame>(box, "Panel1")->contentsRect().contains(disclaimer->geometry()));
-    auto* close = Child<QPushButton>(box, "OKButton");
+    EXPECT_TRUE(
+        Child<QFrame>(box, "contentPanel")->contentsRect().contains(disclaimer->geometry()));
+    auto* close = Child<QPushButton>(box, "okButton");
     EXPECT_EQ(close->text(), QStringLiteral("关闭"));
     EXPECT_TRUE(close->isDefault());
     for (const QWidget* part : box.findChildren<QWidget*>())
@@ -55,44 +57,45 @@ TEST(AboutBoxContent, ShowsNameVersionAndTheDisclaimerWrappedWithinItsPlace)
             << part->objectName().toStdString();
 }
 
-class AboutBoxShowing : public FormTest {
+class AboutBoxShowing : public MainWindowTest {
 protected:
-    AboutBoxShowing() { CreateForm(); }
+    AboutBoxShowing() { CreateMainWindow(); }
 
     // Runs `command` and, once the about box is up and active, `user`; a box
     // still open 30 s later is closed so that the test fails rather than hangs.
-    void WhileShown(const char* command, const std::function<void(TAboutBox&)>& user)
+    void WhileShown(const char* command, const std::function<void(AboutDialog&)>& user)
     {
         bool shown = false;
         // Owns the timer's call, which must not outlive this frame's locals.
         const QObject frame;
         QTimer::singleShot(0, &frame, [&] {
-            auto* box = qobject_cast<TAboutBox*>(QApplication::activeModalWidget());
+            auto* box = qobject_cast<AboutDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr) << "no modal about box";
+            EXPECT_EQ(box, aboutDialog_);  // the one handed to the window
             shown = true;
             ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
             // The control that has the keyboard while the box is active: the
             // close button, the only one that takes it. (Offscreen, which
             // window is active is not reliable enough to ask Qt's focus.)
-            EXPECT_EQ(box->focusWidget(), Child<QPushButton>(*box, "OKButton"));
+            EXPECT_EQ(box->focusWidget(), Child<QPushButton>(*box, "okButton"));
             user(*box);
         });
         QTimer watchdog;
         watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, [] {
+        QObject::connect(&watchdog, &QTimer::timeout, [this] {
             ADD_FAILURE() << "the about box was still open after 30 s";
-            AboutBox()->reject();
+            aboutDialog_->reject();
         });
         watchdog.start(30000);
         Action(command)->trigger();
         EXPECT_TRUE(shown) << command;
-        EXPECT_FALSE(AboutBox()->isVisible()) << command;
+        EXPECT_FALSE(aboutDialog_->isVisible()) << command;
     }
 
     // Where the keyboard sends a key: to the box's focus widget.
-    static void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QWidget* focus = AboutBox()->focusWidget();
+        QWidget* focus = aboutDialog_->focusWidget();
         ASSERT_NE(focus, nullptr);
         QTest::keyClick(focus, key, modifiers);
     }
@@ -100,13 +103,13 @@ protected:
 
 TEST_F(AboutBoxShowing, OpensModallyFromTheMenuAndTheToolBarAndEnterClosesIt)
 {
-    for (const char* command : {"N7", "ToolButton12"}) {
-        WhileShown(command, [](TAboutBox& box) {
+    for (const char* command : {"aboutAction", "aboutToolAction"}) {
+        WhileShown(command, [this](AboutDialog& box) {
             EXPECT_EQ(box.windowModality(), Qt::ApplicationModal);
             Press(Qt::Key_Return);
         });
     }
-    EXPECT_TRUE(form_->isVisible());
+    EXPECT_TRUE(window_->isVisible());
 }
 
 TEST_F(AboutBoxShowing, OnlyAnUnmodifiedEnterOrTheButtonClosesIt)
@@ -115,13 +118,15 @@ TEST_F(AboutBoxShowing, OnlyAnUnmodifiedEnterOrTheButtonClosesIt)
         const char* name;
         std::function<void()> close;
     } closers[] = {
-        {"Return", [] { Press(Qt::Key_Return); }},
-        {"keypad Enter", [] { Press(Qt::Key_Enter, Qt::KeypadModifier); }},
+        {"Return", [this] { Press(Qt::Key_Return); }},
+        {"keypad Enter", [this] { Press(Qt::Key_Enter, Qt::KeypadModifier); }},
         {"click",
-         [] { QTest::mouseClick(Child<QPushButton>(*AboutBox(), "OKButton"), Qt::LeftButton); }},
+         [this] {
+             QTest::mouseClick(Child<QPushButton>(*aboutDialog_, "okButton"), Qt::LeftButton);
+         }},
     };
     for (const auto& closer : closers) {
-        WhileShown("N7", [&](TAboutBox& box) {
+        WhileShown("aboutAction", [&](AboutDialog& box) {
             for (const auto& [key, modifiers] :
                  {std::pair{Qt::Key_Escape, Qt::KeyboardModifiers(Qt::NoModifier)},
                   std::pair{Qt::Key_Return, Qt::KeyboardModifiers(Qt::ShiftModifier)},
@@ -140,7 +145,7 @@ TEST_F(AboutBoxShowing, OnlyAnUnmodifiedEnterOrTheButtonClosesIt)
 TEST_F(AboutBoxShowing, FirstOpensCentredOnTheScreenThenWhereItWasLeft)
 {
     QPoint firstPlace;
-    WhileShown("N7", [&](TAboutBox& box) {
+    WhileShown("aboutAction", [&](AboutDialog& box) {
         firstPlace = box.frameGeometry().topLeft();
         const QRect screen = box.screen()->geometry();
         EXPECT_EQ(firstPlace,
@@ -149,7 +154,7 @@ TEST_F(AboutBoxShowing, FirstOpensCentredOnTheScreenThenWhereItWasLeft)
         box.move(firstPlace + QPoint(37, 21));
         Press(Qt::Key_Return);
     });
-    WhileShown("ToolButton12", [&](TAboutBox& box) {
+    WhileShown("aboutToolAction", [&](AboutDialog& box) {
         EXPECT_EQ(box.frameGeometry().topLeft(), firstPlace + QPoint(37, 21));
         Press(Qt::Key_Return);
     });

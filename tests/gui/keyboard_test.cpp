@@ -1,8 +1,8 @@
 // The main window from the keyboard: Tab and Shift+Tab through its three
 // stops, and the menus' accelerator letters.
-#include "form_fixture.h"
+#include "main_window_fixture.h"
 
-#include "about.h"
+#include "about_dialog.h"
 #include "application.h"
 #include "qt_printing.h"
 
@@ -18,7 +18,7 @@
 namespace kelvarin::testing {
 namespace {
 
-using Keyboard = FormTest;
+using Keyboard = MainWindowTest;
 
 // The one of `stops` that holds the keyboard focus: the web view's lies
 // in a widget of its own.
@@ -41,7 +41,7 @@ QString NameOf(const QWidget* widget)
 // a little later: each step waits for it.
 TEST_F(Keyboard, TabAndShiftTabCycleThroughResultsEntryBoxAndWebView)
 {
-    CreateForm();
+    CreateMainWindow();
     QWidget* const results = ResultsView();
     QWidget* const entry = NumberBox();
     QWidget* const web = WebView();
@@ -76,10 +76,10 @@ TEST_F(Keyboard, TabAndShiftTabCycleThroughResultsEntryBoxAndWebView)
 }
 
 // Every command the window's actions run, by the action's name.
-void RecordCommands(QWidget* form, QStringList* log)
+void RecordCommands(QWidget* window, QStringList* log)
 {
-    for (QAction* action : form->findChildren<QAction*>()) {
-        QObject::connect(action, &QAction::triggered, form,
+    for (QAction* action : window->findChildren<QAction*>()) {
+        QObject::connect(action, &QAction::triggered, window,
                          [log, action] { log->append(action->objectName()); });
     }
 }
@@ -88,7 +88,7 @@ void RecordCommands(QWidget* form, QStringList* log)
 void CloseTheAboutBoxWhenShown()
 {
     QTimer::singleShot(0, [] {
-        if (auto* box = qobject_cast<TAboutBox*>(QApplication::activeModalWidget()))
+        if (auto* box = qobject_cast<AboutDialog*>(QApplication::activeModalWidget()))
             box->reject();
     });
 }
@@ -108,36 +108,42 @@ TEST_F(Keyboard, AltLetterOpensItsMenuAndAMarkedLetterChoosesItsItem)
     } cases[] = {
         {"Alt+F, A: save as",
          Qt::Key_F,
-         "N1",
+         "fileMenu",
          Qt::Key_A,
-         {QStringLiteral("N6")},
+         {QStringLiteral("saveAsAction")},
          [](ScriptedDesktop& desktop) { desktop.QueueSaveDialogChoice(std::nullopt); },
          false},
-        {"Alt+O, O: no item there is marked", Qt::Key_O, "N2", Qt::Key_O, {}, {}, false},
+        {"Alt+O, O: no item there is marked", Qt::Key_O, "optionsMenu", Qt::Key_O, {}, {}, false},
         {"Alt+H, A: about",
          Qt::Key_H,
-         "N3",
+         "helpMenu",
          Qt::Key_A,
-         {QStringLiteral("N7")},
+         {QStringLiteral("aboutAction")},
          [](ScriptedDesktop&) { CloseTheAboutBoxWhenShown(); },
          false},
-        {"Alt+F, X: exit", Qt::Key_F, "N1", Qt::Key_X, {QStringLiteral("N11")}, {}, true},
+        {"Alt+F, X: exit",
+         Qt::Key_F,
+         "fileMenu",
+         Qt::Key_X,
+         {QStringLiteral("exitAction")},
+         {},
+         true},
     };
-    CreateForm();
+    CreateMainWindow();
     QStringList commands;
-    RecordCommands(form_.get(), &commands);
+    RecordCommands(window_.get(), &commands);
     auto* application = platform::Application::Instance();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         commands.clear();
         // Offscreen, a closed menu keeps the activation; a window manager
         // would hand it back to the window.
-        QApplication::setActiveWindow(form_.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+        QApplication::setActiveWindow(window_.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
         ResultsView()->setFocus();
         ASSERT_EQ(QApplication::focusWidget(), ResultsView());
         QString opened;
-        QTimer::singleShot(0, form_.get(), [&] {
+        QTimer::singleShot(0, window_.get(), [&] {
             if (c.answer)
                 c.answer(desktop_);
             QTest::keyClick(QApplication::focusWidget(), c.menuKey, Qt::AltModifier);
@@ -163,7 +169,7 @@ TEST_F(Keyboard, AltLetterOpensItsMenuAndAMarkedLetterChoosesItsItem)
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
-    EXPECT_TRUE(form_->isVisible());
+    EXPECT_TRUE(window_->isVisible());
 }
 
 }  // namespace

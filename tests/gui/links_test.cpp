@@ -1,6 +1,6 @@
 // The web and mail links and the feedback program, through the scripted
 // desktop's shell open.
-#include "form_fixture.h"
+#include "main_window_fixture.h"
 
 #include "desktop.h"
 #include "test_files.h"
@@ -24,26 +24,27 @@ using platform::MessageBoxRequest;
 using platform::MessageButtons;
 using platform::ShowCommand;
 
-using Links = FormTest;
+using Links = MainWindowTest;
 
 const QString kSite = QStringLiteral("https://www.orvane.example/");
 
 TEST_F(Links, EachMenuLinkOpensItsTargetThroughTheShell)
 {
-    CreateForm();
+    CreateMainWindow();
     const struct {
         const char* item;
         ShellOpenRequest opened;
     } cases[] = {
-        {"N23",
+        {"contactMailAction",
          {QStringLiteral("mailto:support@orvane.example?subject=Kelvarin%E5%8F%8D%E9%A6%88"),
           ShowCommand::Normal}},
-        {"N24",
+        {"advertisingMailAction",
          {QStringLiteral("mailto:support@orvane.example?subject="
                          "Orvane%E5%B9%BF%E5%91%8A%E5%90%88%E4%BD%9C"),
           ShowCommand::Normal}},
-        {"net1", {QStringLiteral("https://postcode.orvane.example/"), ShowCommand::Maximized}},
-        {"net2", {kSite, ShowCommand::Maximized}},
+        {"siblingWebEditionAction",
+         {QStringLiteral("https://postcode.orvane.example/"), ShowCommand::Maximized}},
+        {"webEditionAction", {kSite, ShowCommand::Maximized}},
     };
     for (const auto& c : cases) {
         Action(c.item)->trigger();
@@ -56,7 +57,7 @@ TEST_F(Links, EachMenuLinkOpensItsTargetThroughTheShell)
 
 TEST_F(Links, OfficialSiteAsksFirstAndOpensOnlyOnYes)
 {
-    CreateForm();
+    CreateMainWindow();
     const MessageBoxRequest question{QStringLiteral("是否立即访问Orvane官方网站？"),
                                      QStringLiteral("Orvane"),
                                      MessageButtons::YesNoWithQuestionIcon};
@@ -70,7 +71,7 @@ TEST_F(Links, OfficialSiteAsksFirstAndOpensOnlyOnYes)
     for (const auto& c : cases) {
         const auto before = desktop_.ShellOpens().size();
         desktop_.QueueMessageBoxAnswer(c.answer);
-        Action("N22")->trigger();
+        Action("officialSiteAction")->trigger();
         ASSERT_FALSE(desktop_.MessageBoxes().empty());
         EXPECT_EQ(desktop_.MessageBoxes().back(), question);
         EXPECT_EQ(std::vector<ShellOpenRequest>(desktop_.ShellOpens().begin() + before,
@@ -80,15 +81,15 @@ TEST_F(Links, OfficialSiteAsksFirstAndOpensOnlyOnYes)
     }
 }
 
-class Feedback : public FormTest {
+class Feedback : public MainWindowTest {
 protected:
-    Feedback() { CreateForm(); }
+    Feedback() { CreateMainWindow(); }
 
     // Clicks the feedback button with `directory` as the current directory.
     void ClickFeedbackIn(const QString& directory)
     {
         const CurrentDirectoryScope inDirectory(directory);
-        QTest::mouseClick(Button("ToolButton2"), Qt::LeftButton);
+        QTest::mouseClick(Button("feedbackAction"), Qt::LeftButton);
     }
 
     QTemporaryDir workplace_;

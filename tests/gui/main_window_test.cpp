@@ -1,8 +1,7 @@
 // The main window at start, its keyboard and focus rules, hints and menus.
-#include "form_fixture.h"
+#include "main_window_fixture.h"
 
 #include "application.h"
-#include "program_table.h"
 #include "qt_printing.h"
 
 #include <QAction>
@@ -17,94 +16,92 @@
 namespace kelvarin::testing {
 namespace {
 
-using MainWindow = FormTest;
-
 void PointAt(const QWidget* widget)
 {
     QCursor::setPos(widget->mapToGlobal(widget->rect().center()));
     platform::Application::Instance()->UpdateHint();
 }
 
-TEST_F(MainWindow, StateAtStart)
+TEST_F(MainWindowTest, StateAtStart)
 {
-    CreateForm();
-    EXPECT_EQ(form_->windowTitle(), QStringLiteral("Kelvarin 2.20"));
+    CreateMainWindow();
+    EXPECT_EQ(window_->windowTitle(), QStringLiteral("Kelvarin 2.20"));
     EXPECT_TRUE(IsInFront(ResultsView()));
     EXPECT_EQ(ResultsView()->toPlainText(), QString());
     EXPECT_EQ(QApplication::focusWidget(), ResultsView());
     EXPECT_EQ(NumberBox()->text(), QStringLiteral("在此输入号码"));
-    EXPECT_EQ(form_->StatusPanelText(0), QString());
-    EXPECT_EQ(form_->StatusPanelText(1), QStringLiteral("当前搜索精度：低"));
-    EXPECT_TRUE(Action("N10")->isChecked());
-    EXPECT_TRUE(Action("ToolButton3")->isCheckable());
-    EXPECT_FALSE(Action("ToolButton3")->isChecked());
+    EXPECT_EQ(window_->HintText(), QString());
+    EXPECT_EQ(window_->PrecisionText(), QStringLiteral("当前搜索精度：低"));
+    EXPECT_TRUE(Action("autoAdjustAction")->isChecked());
+    EXPECT_TRUE(Action("webViewAction")->isCheckable());
+    EXPECT_FALSE(Action("webViewAction")->isChecked());
     // The tool bar's items stand side by side from the top of its 38-pixel band.
-    const auto* band = form_->findChild<QWidget*>(QStringLiteral("CoolBar1"));
+    const auto* band = window_->findChild<QWidget*>(QStringLiteral("toolBand"));
     const auto inBand = [band](const QWidget* item) {
         return QRect(item->mapTo(band, QPoint()), item->size());
     };
     EXPECT_EQ(band->height(), 38);
-    EXPECT_EQ(inBand(form_->findChild<QWidget*>(QStringLiteral("ToolBar1"))),
+    EXPECT_EQ(inBand(window_->findChild<QWidget*>(QStringLiteral("toolBar"))),
               QRect(0, 0, 169 + 6 * 49, 38));
     EXPECT_EQ(inBand(NumberBox()), QRect(0, 0, 169, 38));
     int left = 169;
-    for (const char* name : {"ToolButton1", "ToolButton9", "ToolButton4", "ToolButton3",
-                             "ToolButton2", "ToolButton12"}) {
+    for (const char* name : {"runAction", "clearAction", "saveAction", "webViewAction",
+                             "feedbackAction", "aboutToolAction"}) {
         EXPECT_EQ(Button(name)->toolButtonStyle(), Qt::ToolButtonIconOnly) << name;
         EXPECT_EQ(Button(name)->focusPolicy(), Qt::NoFocus) << name;
         EXPECT_EQ(inBand(Button(name)), QRect(left, 0, 49, 38)) << name;
         left += 49;
     }
     // The menu bar, its menus and the status bar keep the system's fonts;
-    // the other controls use the form's.
+    // the other controls use the window's.
     const struct {
         const char* name;
         QFont font;
     } fonts[] = {
-        {"MainMenu1", QApplication::font("QMenuBar")},
-        {"N1", QApplication::font("QMenu")},
-        {"StatusPanel0", QApplication::font("QStatusBar")},
-        {"StatusPanel1", QApplication::font("QStatusBar")},
-        {"Memo1", form_->font()},
-        {"Label2", form_->font()},
+        {"menuBar", QApplication::font("QMenuBar")},
+        {"fileMenu", QApplication::font("QMenu")},
+        {"hintPanel", QApplication::font("QStatusBar")},
+        {"precisionPanel", QApplication::font("QStatusBar")},
+        {"resultsView", window_->font()},
+        {"taglineLabel", window_->font()},
     };
     for (const auto& f : fonts)
-        EXPECT_EQ(form_->findChild<QWidget*>(QString::fromLatin1(f.name))->font(), f.font)
+        EXPECT_EQ(window_->findChild<QWidget*>(QString::fromLatin1(f.name))->font(), f.font)
             << f.name;
-    EXPECT_EQ(form_->font().pixelSize(), 12);
-    EXPECT_NE(form_->font(), QApplication::font("QStatusBar"));  // else the above shows nothing
-    EXPECT_NE(ProgramLocationTable(), nullptr);
+    EXPECT_EQ(window_->font().pixelSize(), 12);
+    EXPECT_NE(window_->font(), QApplication::font("QStatusBar"));  // else the above shows nothing
+    EXPECT_NE(window_->LoadedTable(), nullptr);
 }
 
-TEST_F(MainWindow, HintFollowsThePointerAndIsEmptyWhileAMenuIsOpen)
+TEST_F(MainWindowTest, HintFollowsThePointerAndIsEmptyWhileAMenuIsOpen)
 {
-    CreateForm();
-    PointAt(Button("ToolButton9"));
-    EXPECT_EQ(form_->StatusPanelText(0), QStringLiteral("清空搜索数据"));
-    EXPECT_EQ(Button("ToolButton9")->toolTip(), QStringLiteral("清空搜索数据"));
+    CreateMainWindow();
+    PointAt(Button("clearAction"));
+    EXPECT_EQ(window_->HintText(), QStringLiteral("清空搜索数据"));
+    EXPECT_EQ(Button("clearAction")->toolTip(), QStringLiteral("清空搜索数据"));
     PointAt(NumberBox());
-    EXPECT_EQ(form_->StatusPanelText(0), QString());
-    PointAt(Button("ToolButton4"));
-    EXPECT_EQ(form_->StatusPanelText(0), QStringLiteral("将结果导出至文件"));
-    auto* fileMenu = form_->findChild<QMenu*>(QStringLiteral("N1"));
-    fileMenu->popup(form_->mapToGlobal(QPoint(10, 10)));
+    EXPECT_EQ(window_->HintText(), QString());
+    PointAt(Button("saveAction"));
+    EXPECT_EQ(window_->HintText(), QStringLiteral("将结果导出至文件"));
+    auto* fileMenu = window_->findChild<QMenu*>(QStringLiteral("fileMenu"));
+    fileMenu->popup(window_->mapToGlobal(QPoint(10, 10)));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(fileMenu));
     platform::Application::Instance()->UpdateHint();
-    EXPECT_EQ(form_->StatusPanelText(0), QString());
+    EXPECT_EQ(window_->HintText(), QString());
     fileMenu->close();
 }
 
-TEST_F(MainWindow, EntryBoxRefusesAThirteenthCharacter)
+TEST_F(MainWindowTest, EntryBoxRefusesAThirteenthCharacter)
 {
-    CreateForm();
+    CreateMainWindow();
     NumberBox()->clear();
     QTest::keyClicks(NumberBox(), QStringLiteral("0105880000123"));
     EXPECT_EQ(NumberBox()->text(), QStringLiteral("010588000012"));
 }
 
-TEST_F(MainWindow, EnterAndF1StartNothing)
+TEST_F(MainWindowTest, EnterAndF1StartNothing)
 {
-    CreateForm();
+    CreateMainWindow();
     NumberBox()->setText(QStringLiteral("01058800001"));
     NumberBox()->setFocus();
     QTest::keyClick(NumberBox(), Qt::Key_Return);
@@ -113,14 +110,14 @@ TEST_F(MainWindow, EnterAndF1StartNothing)
     QTest::keyClick(ResultsView(), Qt::Key_F1);
     QCoreApplication::processEvents();
     EXPECT_EQ(ResultsView()->toPlainText(), QString());
-    EXPECT_EQ(form_->StatusPanelText(1), QStringLiteral("当前搜索精度：低"));
+    EXPECT_EQ(window_->PrecisionText(), QStringLiteral("当前搜索精度：低"));
     EXPECT_TRUE(desktop_.MessageBoxes().empty());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
-TEST_F(MainWindow, TabFromTheResultsSelectsTheWholeEntryText)
+TEST_F(MainWindowTest, TabFromTheResultsSelectsTheWholeEntryText)
 {
-    CreateForm();
+    CreateMainWindow();
     QTest::keyClick(ResultsView(), Qt::Key_Tab);
     QCoreApplication::processEvents();
     ASSERT_EQ(QApplication::focusWidget(), NumberBox());
@@ -130,79 +127,80 @@ TEST_F(MainWindow, TabFromTheResultsSelectsTheWholeEntryText)
     EXPECT_EQ(NumberBox()->text(), QStringLiteral("01058800001"));
 }
 
-TEST_F(MainWindow, AClickInTheEntryBoxSelectsNothing)
+TEST_F(MainWindowTest, AClickInTheEntryBoxSelectsNothing)
 {
-    CreateForm();
+    CreateMainWindow();
     QTest::mouseClick(NumberBox(), Qt::LeftButton, {}, QPoint(20, 19));
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), NumberBox());
     EXPECT_EQ(NumberBox()->selectedText(), QString());
 }
 
-TEST_F(MainWindow, ActivatingTheWindowAgainSelectsNothing)
+TEST_F(MainWindowTest, ActivatingTheWindowAgainSelectsNothing)
 {
-    CreateForm();
+    CreateMainWindow();
     QTest::mouseClick(NumberBox(), Qt::LeftButton, {}, QPoint(20, 19));
     QApplication::setActiveWindow(nullptr);
-    QApplication::setActiveWindow(form_.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    QApplication::setActiveWindow(window_.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), NumberBox());
     EXPECT_EQ(NumberBox()->selectedText(), QString());
 }
 
-TEST_F(MainWindow, AutoAdjustTogglesAndStartsCheckedInEveryWindow)
+TEST_F(MainWindowTest, AutoAdjustTogglesAndStartsCheckedInEveryWindow)
 {
-    CreateForm();
-    Action("N10")->trigger();
-    EXPECT_FALSE(Action("N10")->isChecked());
-    Action("N10")->trigger();
-    EXPECT_TRUE(Action("N10")->isChecked());
-    Action("N10")->trigger();
-    CreateForm();
-    EXPECT_TRUE(Action("N10")->isChecked());
+    CreateMainWindow();
+    Action("autoAdjustAction")->trigger();
+    EXPECT_FALSE(Action("autoAdjustAction")->isChecked());
+    Action("autoAdjustAction")->trigger();
+    EXPECT_TRUE(Action("autoAdjustAction")->isChecked());
+    Action("autoAdjustAction")->trigger();
+    CreateMainWindow();
+    EXPECT_TRUE(Action("autoAdjustAction")->isChecked());
 }
 
-TEST_F(MainWindow, ClosingReleasesTheTableAndEndsTheLoop)
+TEST_F(MainWindowTest, ClosingReleasesTheTableAndEndsTheLoop)
 {
-    CreateForm();
-    QTimer::singleShot(0, form_.get(), &QWidget::close);
+    CreateMainWindow();
+    QTimer::singleShot(0, window_.get(), &QWidget::close);
     EXPECT_EQ(platform::Application::Instance()->Run(), 0);
-    EXPECT_EQ(ProgramLocationTable(), nullptr);
-    EXPECT_FALSE(form_->isVisible());
+    EXPECT_EQ(window_->LoadedTable(), nullptr);
+    EXPECT_FALSE(window_->isVisible());
 }
 
-TEST_F(MainWindow, ExitEndsTheLoopWithoutTheCloseHandler)
+TEST_F(MainWindowTest, ExitEndsTheLoopWithoutTheCloseHandler)
 {
-    CreateForm();
-    QTimer::singleShot(0, Action("N11"), &QAction::trigger);
+    CreateMainWindow();
+    QTimer::singleShot(0, Action("exitAction"), &QAction::trigger);
     EXPECT_EQ(platform::Application::Instance()->Run(), 0);
-    EXPECT_NE(ProgramLocationTable(), nullptr);
-    EXPECT_TRUE(form_->isVisible());
+    EXPECT_NE(window_->LoadedTable(), nullptr);
+    EXPECT_TRUE(window_->isVisible());
 }
 
-TEST_F(MainWindow, MenusCarryTheirCaptionsInOrder)
+TEST_F(MainWindowTest, MenusCarryTheirCaptionsInOrder)
 {
-    CreateForm();
+    CreateMainWindow();
     const auto captions = [this](const char* menuName) {
         QStringList texts;
         for (const QAction* action :
-             form_->findChild<QMenu*>(QString::fromLatin1(menuName))->actions())
+             window_->findChild<QMenu*>(QString::fromLatin1(menuName))->actions())
             texts << (action->isSeparator() ? QStringLiteral("-") : action->text()) +
                          (action->isVisible() ? QString() : QStringLiteral(" (hidden)"));
         return texts;
     };
-    EXPECT_EQ(captions("N1"), (QStringList{QStringLiteral("另存为(&A)..."), QStringLiteral("-"),
-                                           QStringLiteral("退出(&X)")}));
-    EXPECT_EQ(captions("N2"), (QStringList{QStringLiteral("自动调整精度"), QStringLiteral("-"),
-                                           QStringLiteral("Orvane邮编查询WEB版"),
-                                           QStringLiteral("KelvarinWEB版")}));
-    EXPECT_EQ(captions("N3"),
+    EXPECT_EQ(captions("fileMenu"), (QStringList{QStringLiteral("另存为(&A)..."),
+                                                 QStringLiteral("-"), QStringLiteral("退出(&X)")}));
+    EXPECT_EQ(
+        captions("optionsMenu"),
+        (QStringList{QStringLiteral("自动调整精度"), QStringLiteral("-"),
+                     QStringLiteral("Orvane邮编查询WEB版"), QStringLiteral("KelvarinWEB版")}));
+    EXPECT_EQ(captions("helpMenu"),
               (QStringList{QStringLiteral("帮助主题 (hidden)"), QStringLiteral("- (hidden)"),
                            QStringLiteral("广告合作..."), QStringLiteral("联系我们..."),
                            QStringLiteral("-"), QStringLiteral("官方网站..."), QStringLiteral("-"),
                            QStringLiteral("关于(&A)...")}));
-    EXPECT_EQ(Action("N15")->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_EQ(Action("helpTopicsAction")->shortcut(), QKeySequence(Qt::Key_F1));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The results log's Clear and Save commands, through the window's buttons
 // and menu, with real files in a temporary folder.
-#include "form_fixture.h"
+#include "main_window_fixture.h"
 
 #include "desktop.h"
 #include "scratch_mount.h"
@@ -38,21 +38,21 @@ platform::MessageBoxRequest DefaultErrorBox(const QString& text)
     return {text, QStringLiteral("Orvane - Kelvarin"), platform::MessageButtons::OkWithErrorIcon};
 }
 
-class ResultsLog : public FormTest {
+class ResultsLog : public MainWindowTest {
 protected:
     QString PathOf(const QString& name) const { return folder_.filePath(name); }
 
     void Clear(int answer)
     {
         desktop_.QueueMessageBoxAnswer(answer);
-        QTest::mouseClick(Button("ToolButton9"), Qt::LeftButton);
+        QTest::mouseClick(Button("clearAction"), Qt::LeftButton);
     }
 
     // Save from the tool button, the dialog answered with `choice`.
     void Save(std::optional<platform::SaveDialogChoice> choice)
     {
         desktop_.QueueSaveDialogChoice(std::move(choice));
-        QTest::mouseClick(Button("ToolButton4"), Qt::LeftButton);
+        QTest::mouseClick(Button("saveAction"), Qt::LeftButton);
     }
 
     void SaveAs(const QString& path) { Save(platform::SaveDialogChoice{path, 0}); }
@@ -62,7 +62,7 @@ protected:
 
 TEST_F(ResultsLog, ClearAsksAndEmptiesTheViewOnlyOnYes)
 {
-    CreateForm();
+    CreateMainWindow();
     RunLookup(QStringLiteral("01058800001"));
 
     Clear(platform::kAnswerNo);
@@ -85,7 +85,7 @@ TEST_F(ResultsLog, ClearAsksAndEmptiesTheViewOnlyOnYes)
 
 TEST_F(ResultsLog, SavesALookupAsFiveCrLfLinesInCodePage936)
 {
-    CreateForm();
+    CreateMainWindow();
     RunLookup(QStringLiteral("01058800001"));
     const QString path = PathOf(QStringLiteral("results.txt"));
     SaveAs(path);
@@ -114,7 +114,7 @@ TEST_F(ResultsLog, SaveCreatesOrReplacesTheFileWithoutAsking)
         {"lookup over a longer file", QByteArray(4096, 'o'), QStringLiteral("01058800001"),
          kBeijingNormalUniversityFile},
     };
-    CreateForm();
+    CreateMainWindow();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = PathOf(QString::fromLatin1(c.name) + QStringLiteral(".txt"));
@@ -133,14 +133,14 @@ TEST_F(ResultsLog, SaveCreatesOrReplacesTheFileWithoutAsking)
 
 TEST_F(ResultsLog, DialogProposesThePathAndFilterAcceptedLastAndTheMenuItemSharesThem)
 {
-    CreateForm();
+    CreateMainWindow();
     const QString first = PathOf(QStringLiteral("first"));
     const QString second = PathOf(QStringLiteral("second.log"));
 
     Save(platform::SaveDialogChoice{first, 1});
     Save(std::nullopt);
     desktop_.QueueSaveDialogChoice(platform::SaveDialogChoice{second, 0});
-    Action("N6")->trigger();
+    Action("saveAsAction")->trigger();
     Save(std::nullopt);
 
     const std::vector<platform::SaveDialogRequest> expected = {
@@ -157,7 +157,7 @@ TEST_F(ResultsLog, DialogProposesThePathAndFilterAcceptedLastAndTheMenuItemShare
 
 TEST_F(ResultsLog, TextTheUserTypedIsSavedAsTyped)
 {
-    CreateForm();
+    CreateMainWindow();
     RunLookup(QStringLiteral("01058800001"));
     QPlainTextEdit* view = ResultsView();
     view->setFocus();
@@ -181,7 +181,7 @@ TEST_F(ResultsLog, TextTheUserTypedIsSavedAsTyped)
 
 TEST_F(ResultsLog, ALineTypedWithoutLineBreakIsSavedOnItsOwnLineBeforeTheNextLookup)
 {
-    CreateForm();
+    CreateMainWindow();
     Type(ResultsView(), QStringLiteral("abc"));
     RunLookup(QStringLiteral("01058800001"));
     const QString path = PathOf(QStringLiteral("typed.txt"));
@@ -192,7 +192,7 @@ TEST_F(ResultsLog, ALineTypedWithoutLineBreakIsSavedOnItsOwnLineBeforeTheNextLoo
 
 TEST_F(ResultsLog, UncreatableFileShowsTheSystemsReasonAndKeepsTheOldFile)
 {
-    CreateForm();
+    CreateMainWindow();
     RunLookup(QStringLiteral("01058800001"));
     const QString path = PathOf(QStringLiteral("kept.txt"));
     WriteBytes(path, "old");
@@ -226,7 +226,7 @@ TEST_F(ResultsLog, FullDiskShowsTheWriteErrorKeepsTheOldFileAndLeavesNoTemporary
                      << smallDisk.Failure().toStdString();
     const QString path = disk + QStringLiteral("/out.txt");
     WriteBytes(path, "old contents\r\n");
-    CreateForm();
+    CreateMainWindow();
     // Far more than the disk holds.
     const QString text = QString(100000, u'号') + u'\n';
     ResultsView()->setPlainText(text);
@@ -276,7 +276,7 @@ TEST_F(ResultsLog, SaveWritesOrRefusesWhateverNameTheDialogReturns)
         {"a read-only file", readOnly, QStringLiteral("Permission denied")},
         {"a file name of 300 characters", longName, QStringLiteral("File name too long")},
     };
-    CreateForm();
+    CreateMainWindow();
     RunLookup(QStringLiteral("01058800001"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

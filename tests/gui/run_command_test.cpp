@@ -1,5 +1,5 @@
 // The Run command in the window: check, search, append, caption, focus.
-#include "form_fixture.h"
+#include "main_window_fixture.h"
 
 #include "desktop.h"
 #include "qt_printing.h"
@@ -15,25 +15,24 @@
 namespace kelvarin::testing {
 namespace {
 
-using RunCommand = FormTest;
+using RunCommand = MainWindowTest;
 
 const QString kBeijingNormalUniversity =
     QStringLiteral("\n您所查的号码是：01058800001\n\n北京师范大学\n北京师范大学\n");
 
 TEST_F(RunCommand, AppendsTheBlockAndShowsThePrecision)
 {
-    CreateForm();
+    CreateMainWindow();
     std::vector<bool> runEnabledWhileAppending;
-    QObject::connect(ResultsView(), &QPlainTextEdit::textChanged, form_.get(), [&] {
-        runEnabledWhileAppending.push_back(Action("ToolButton1")->isEnabled());
-    });
+    QObject::connect(ResultsView(), &QPlainTextEdit::textChanged, window_.get(),
+                     [&] { runEnabledWhileAppending.push_back(Action("runAction")->isEnabled()); });
     RunLookup(QStringLiteral("01058800001"));
     EXPECT_EQ(ResultsView()->toPlainText(), kBeijingNormalUniversity);
-    EXPECT_EQ(form_->StatusPanelText(1), QStringLiteral("当前搜索精度：高"));
+    EXPECT_EQ(window_->PrecisionText(), QStringLiteral("当前搜索精度：高"));
     EXPECT_FALSE(runEnabledWhileAppending.empty());
     EXPECT_EQ(std::count(runEnabledWhileAppending.begin(), runEnabledWhileAppending.end(), true),
               0);
-    EXPECT_TRUE(Action("ToolButton1")->isEnabled());
+    EXPECT_TRUE(Action("runAction")->isEnabled());
 
     RunLookup(QStringLiteral("01058800001"));
     EXPECT_EQ(ResultsView()->toPlainText(), kBeijingNormalUniversity + kBeijingNormalUniversity);
@@ -41,22 +40,22 @@ TEST_F(RunCommand, AppendsTheBlockAndShowsThePrecision)
 
 TEST_F(RunCommand, AutoAdjustOffSearchesSixDigitsOnly)
 {
-    CreateForm();
-    Action("N10")->trigger();
+    CreateMainWindow();
+    Action("autoAdjustAction")->trigger();
     RunLookup(QStringLiteral("01058899999"));
     EXPECT_EQ(
         ResultsView()->toPlainText(),
         QStringLiteral("\n您所查的号码是：01058899999\n\n北京市\n北京师范大学\n北京师范大学\n"));
-    EXPECT_EQ(form_->StatusPanelText(1), QStringLiteral("当前搜索精度：低"));
+    EXPECT_EQ(window_->PrecisionText(), QStringLiteral("当前搜索精度：低"));
 }
 
 TEST_F(RunCommand, NotFoundLineAndLowestCaption)
 {
-    CreateForm();
+    CreateMainWindow();
     RunLookup(QStringLiteral("08003152069"));
     EXPECT_EQ(ResultsView()->toPlainText(),
               QStringLiteral("\n您所查的号码是：08003152069\n\n没有找到08003152069的记录。\n"));
-    EXPECT_EQ(form_->StatusPanelText(1), QStringLiteral("当前搜索精度：低"));
+    EXPECT_EQ(window_->PrecisionText(), QStringLiteral("当前搜索精度：低"));
 }
 
 // Each line goes at the very end of the text: the heading's empty first line
@@ -71,7 +70,7 @@ TEST_F(RunCommand, TheHeadingsEmptyLineEndsTheUsersUnfinishedLine)
         {"unfinished", false, QStringLiteral("我的笔记") + kBeijingNormalUniversity},
         {"ended by Enter", true, QStringLiteral("我的笔记\n") + kBeijingNormalUniversity},
     };
-    CreateForm();
+    CreateMainWindow();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ResultsView()->clear();
@@ -91,7 +90,7 @@ TEST_F(RunCommand, RefusesABadNumberWithTheMessageAndFocusInTheEntryBox)
         QStringLiteral("在此输入号码"),  QStringLiteral("０１０５８８００００１"),
         QStringLiteral("+861058800001"),
     };
-    CreateForm();
+    CreateMainWindow();
     const platform::MessageBoxRequest expected{
         QStringLiteral("请正确输入您要查找号码，区号加电话号码（如：010543216789）"),
         QStringLiteral("输入错误"), platform::MessageButtons::OkWithErrorIcon};
@@ -105,9 +104,9 @@ TEST_F(RunCommand, RefusesABadNumberWithTheMessageAndFocusInTheEntryBox)
         EXPECT_EQ(QApplication::focusWidget(), NumberBox()) << text.toStdString();
         EXPECT_EQ(NumberBox()->selectedText(), NumberBox()->text()) << text.toStdString();
         EXPECT_EQ(ResultsView()->toPlainText(), QString()) << text.toStdString();
-        EXPECT_EQ(form_->StatusPanelText(1), QStringLiteral("当前搜索精度：低"))
+        EXPECT_EQ(window_->PrecisionText(), QStringLiteral("当前搜索精度：低"))
             << text.toStdString();
-        EXPECT_TRUE(Action("ToolButton1")->isEnabled());
+        EXPECT_TRUE(Action("runAction")->isEnabled());
     }
     EXPECT_EQ(desktop_.MessageBoxes().size(), std::size(cases));
 }
@@ -125,7 +124,7 @@ TEST_F(RunCommand, RefusalSelectsTheEntryTextWhenTheWindowIsActivatedAfterwards)
         {"focus elsewhere", false, QStringLiteral("0105880000")},
         {"focus already in the entry box", true, QString()},
     };
-    CreateForm();
+    CreateMainWindow();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         NumberBox()->setText(QStringLiteral("0105880000"));
@@ -135,9 +134,9 @@ TEST_F(RunCommand, RefusalSelectsTheEntryTextWhenTheWindowIsActivatedAfterwards)
         NumberBox()->deselect();
         QApplication::setActiveWindow(nullptr);
         desktop_.QueueMessageBoxAnswer(platform::kAnswerOk);
-        Action("ToolButton1")->trigger();
-        QApplication::setActiveWindow(form_.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+        Action("runAction")->trigger();
+        QApplication::setActiveWindow(window_.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
         QCoreApplication::processEvents();
         EXPECT_EQ(QApplication::focusWidget(), NumberBox());
         EXPECT_EQ(NumberBox()->selectedText(), c.selected);
@@ -190,7 +189,7 @@ TEST_F(RunCommand, RefusesHostileTextTypedOrPastedAndKeepsIt)
          QStringLiteral("010\n58800001")},
         {"box emptied", Entry::Emptied, {}, QString()},
     };
-    CreateForm();
+    CreateMainWindow();
     const platform::MessageBoxRequest inputError{
         QStringLiteral("请正确输入您要查找号码，区号加电话号码（如：010543216789）"),
         QStringLiteral("输入错误"), platform::MessageButtons::OkWithErrorIcon};
@@ -200,15 +199,15 @@ TEST_F(RunCommand, RefusesHostileTextTypedOrPastedAndKeepsIt)
         ASSERT_EQ(NumberBox()->text(), c.boxText);
         const std::size_t boxesBefore = desktop_.MessageBoxes().size();
         desktop_.QueueMessageBoxAnswer(platform::kAnswerOk);
-        QTest::mouseClick(Button("ToolButton1"), Qt::LeftButton);
+        QTest::mouseClick(Button("runAction"), Qt::LeftButton);
         QCoreApplication::processEvents();
         ASSERT_EQ(desktop_.MessageBoxes().size(), boxesBefore + 1);
         EXPECT_EQ(desktop_.MessageBoxes().back(), inputError);
         EXPECT_EQ(QApplication::focusWidget(), NumberBox());
         EXPECT_EQ(NumberBox()->text(), c.boxText);
         EXPECT_EQ(ResultsView()->toPlainText(), QString());
-        EXPECT_EQ(form_->StatusPanelText(1), QStringLiteral("当前搜索精度：低"));
-        EXPECT_TRUE(Action("ToolButton1")->isEnabled());
+        EXPECT_EQ(window_->PrecisionText(), QStringLiteral("当前搜索精度：低"));
+        EXPECT_TRUE(Action("runAction")->isEnabled());
     }
 }
 

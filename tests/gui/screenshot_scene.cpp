@@ -10,6 +10,7 @@
 #include "outside_request_blocker.h"
 #include "startup_sequence.h"
 #include "system_services.h"
+#include "table_source.h"
 #include "web_engine_setup.h"
 
 #include <QAction>
@@ -59,31 +60,33 @@ int main(int argc, char** argv)
     const kelvarin::testing::OutsideRequestBlocker outside;
     const kelvarin::testing::LocalPageServer server(kPage);
 
-    const kelvarin::MainWindows windows = kelvarin::CreateMainWindows(application);
-    kelvarin::TForm1& form = *windows.mainForm;
-    form.show();
+    const kelvarin::TableSource tables;
+    const kelvarin::MainWindows windows = kelvarin::CreateMainWindows(application, tables);
+    kelvarin::MainWindow& window = *windows.mainWindow;
+    window.show();
 
     if (std::strcmp(scene, "lookup") == 0) {
-        QTimer::singleShot(500, [&form] {
-            form.findChild<QLineEdit*>(QStringLiteral("telEdit"))
+        QTimer::singleShot(500, [&window] {
+            window.findChild<QLineEdit*>(QStringLiteral("numberEdit"))
                 ->setText(QStringLiteral("01058800001"));
-            form.findChild<QAction*>(QStringLiteral("ToolButton1"))->trigger();
+            window.findChild<QAction*>(QStringLiteral("runAction"))->trigger();
             AnnounceReadyAfter(500);
         });
     } else if (std::strcmp(scene, "about") == 0) {
-        QTimer::singleShot(500, [&form] {
+        QTimer::singleShot(500, [&window] {
             AnnounceReadyAfter(1000);
-            form.findChild<QAction*>(QStringLiteral("N7"))->trigger();
+            window.findChild<QAction*>(QStringLiteral("aboutAction"))->trigger();
         });
     } else {
-        auto* view = form.findChild<QWebEngineView*>(QStringLiteral("Web"));
+        auto* view = window.findChild<QWebEngineView*>(QStringLiteral("webView"));
         // The refused start page finishes too: wait for the local page.
-        QObject::connect(view, &QWebEngineView::loadFinished, &form, [&form, view, &server](bool ok) {
-            if (!ok || view->url() != server.PageUrl())
-                return;
-            form.findChild<QAction*>(QStringLiteral("ToolButton3"))->trigger();
-            AnnounceReadyAfter(1500);
-        });
+        QObject::connect(view, &QWebEngineView::loadFinished, &window,
+                         [&window, view, &server](bool ok) {
+                             if (!ok || view->url() != server.PageUrl())
+                                 return;
+                             window.findChild<QAction*>(QStringLiteral("webViewAction"))->trigger();
+                             AnnounceReadyAfter(1500);
+                         });
         view->load(server.PageUrl());
     }
     return application.Run();

@@ -1,19 +1,19 @@
 // Creating the main window: the table, the settings file, the start page;
 // and the splash window.
-#include "form_fixture.h"
+#include "main_window_fixture.h"
 
-#include "about.h"
+#include "about_dialog.h"
 #include "application.h"
 #include "desktop.h"
 #include "jpeg_picture.h"
-#include "open.h"
 #include "phone_dat_file.h"
-#include "program_table.h"
 #include "scratch_mount.h"
+#include "splash_window.h"
 #include "start_page.h"
 #include "startup_sequence.h"
 #include "test_files.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -21,17 +21,19 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QWebEngineView>
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
 namespace kelvarin::testing {
 namespace {
 
-using Startup = FormTest;
+using Startup = MainWindowTest;
 
 const QUrl kStartPage(QStringLiteral("http://www.orvane.example/"));
 
@@ -45,7 +47,7 @@ bool PageRequested(const OutsideRequestBlocker& requests, const QUrl& page, int 
 
 TEST_F(Startup, FreshDirectoryGetsTheSettingsFileAndTheStartPageIsRequested)
 {
-    CreateForm();
+    CreateMainWindow();
     EXPECT_EQ(ReadBytes(SettingsPath()), QByteArray("[softinfo]\r\nver=220\r\n"));
     EXPECT_TRUE(PageRequested(outsideRequests_, kStartPage, 30000));
     EXPECT_TRUE(desktop_.MessageBoxes().empty());
@@ -55,7 +57,7 @@ TEST_F(Startup, OtherSectionsAndKeysStayAsTheyWere)
 {
     WriteBytes(SettingsPath(),
                "; kept\r\n[main]\r\nkey=1\r\n\r\n[SoftInfo]\r\nver=100\r\nname=x\r\n");
-    CreateForm();
+    CreateMainWindow();
     EXPECT_EQ(ReadBytes(SettingsPath()),
               QByteArray("; kept\r\n[main]\r\nkey=1\r\n\r\n[SoftInfo]\r\nver=220\r\nname=x\r\n"));
 }
@@ -67,31 +69,41 @@ TEST_F(Startup, ReadOnlyDirectoryShowsTheWriteErrorAndSkipsTheStartPage)
         GTEST_SKIP() << "cannot make a read-only directory here: "
                      << readOnly.Failure().toStdString();
     desktop_.QueueMessageBoxAnswer(platform::kAnswerOk);
-    CreateForm();
+    CreateMainWindow();
     ASSERT_EQ(desktop_.MessageBoxes().size(), 1u);
     const platform::MessageBoxRequest expected{
         QStringLiteral("Unable to write to ") + SettingsPath() + QStringLiteral("."),
         QStringLiteral("Orvane - Kelvarin"), platform::MessageButtons::OkWithErrorIcon};
     EXPECT_EQ(desktop_.MessageBoxes().front(), expected);
-    EXPECT_NE(ProgramLocationTable(), nullptr);
+    EXPECT_NE(window_->LoadedTable(), nullptr);
     EXPECT_FALSE(PageRequested(outsideRequests_, kStartPage, 2000));
-    EXPECT_TRUE(form_->isVisible());
+    EXPECT_TRUE(window_->isVisible());
     EXPECT_FALSE(QFile::exists(SettingsPath()));
 }
 
 TEST_F(Startup, SplashStaysUpWhileTheMainWindowAndTheHiddenAboutBoxAreBuilt)
 {
     auto& application = *platform::Application::Instance();
-    const std::unique_ptr<TForm2> splash = ShowSplash(application);
+    const std::unique_ptr<SplashWindow> splash = ShowSplash(application);
     ASSERT_TRUE(splash->isVisible());
 
-    const MainWindows windows = CreateMainWindows(application);
+    const MainWindows windows = CreateMainWindows(application, tables_);
     EXPECT_TRUE(splash->isVisible());
-    EXPECT_EQ(application.MainForm(), windows.mainForm.get());
-    EXPECT_FALSE(windows.mainForm->isVisible());
-    EXPECT_FALSE(windows.aboutBox->isVisible());
-    EXPECT_EQ(AboutBox(), windows.aboutBox);
+    EXPECT_EQ(application.MainForm(), windows.mainWindow.get());
+    EXPECT_FALSE(windows.mainWindow->isVisible());
+    EXPECT_FALSE(windows.aboutDialog->isVisible());
+    EXPECT_NE(windows.mainWindow->LoadedTable(), nullptr);
     EXPECT_EQ(ReadBytes(SettingsPath()), QByteArray("[softinfo]\r\nver=220\r\n"));
+
+    // The about command shows the box start-up made and handed to the window.
+    bool aboutShown = false;
+    const QObject frame;  // ends the timer's call with this test
+    QTimer::singleShot(0, &frame, [&] {
+        aboutShown = QApplication::activeModalWidget() == windows.aboutDialog;
+        windows.aboutDialog->reject();
+    });
+    windows.mainWindow->findChild<QAction*>(QStringLiteral("aboutAction"))->trigger();
+    EXPECT_TRUE(aboutShown);
 }
 
 // Calls `shown` each time the watched window is shown.
@@ -117,27 +129,27 @@ bool SplashOnScreen()
 {
     const QWidgetList windows = QApplication::topLevelWidgets();
     return std::any_of(windows.begin(), windows.end(), [](const QWidget* window) {
-        return qobject_cast<const TForm2*>(window) && window->isVisible();
+        return qobject_cast<const SplashWindow*>(window) && window->isVisible();
     });
 }
 
 TEST_F(Startup, SplashIsCentredOnTheScreenAndGoneBeforeTheMainWindowShows)
 {
     auto& application = *platform::Application::Instance();
-    std::unique_ptr<TForm2> splash = ShowSplash(application);
+    std::unique_ptr<SplashWindow> splash = ShowSplash(application);
     const QRect screen = splash->screen()->geometry();
     EXPECT_EQ(splash->frameGeometry(), QRect(screen.x() + (screen.width() - 420) / 2,
                                              screen.y() + (screen.height() - 220) / 2, 420, 220));
 
-    const QPointer<TForm2> released(splash.get());
-    const MainWindows windows = CreateMainWindows(application);
+    const QPointer<SplashWindow> released(splash.get());
+    const MainWindows windows = CreateMainWindows(application, tables_);
     std::vector<bool> splashOnScreenAtShow;
-    const ShowWatcher watcher(windows.mainForm.get(),
+    const ShowWatcher watcher(windows.mainWindow.get(),
                               [&] { splashOnScreenAtShow.push_back(SplashOnScreen()); });
-    ReplaceSplash(std::move(splash), *windows.mainForm);
+    ReplaceSplash(std::move(splash), *windows.mainWindow);
     EXPECT_EQ(splashOnScreenAtShow, std::vector<bool>{false});
     EXPECT_TRUE(released.isNull());
-    EXPECT_TRUE(windows.mainForm->isVisible());
+    EXPECT_TRUE(windows.mainWindow->isVisible());
 }
 
 // Root writes through permission bits; the platform refuses a read-only
@@ -171,26 +183,23 @@ TEST_F(Startup, UnwritableSettingsFileShowsTheWriteErrorAndKeepsWhatWasThere)
         const QStringList entriesBefore = QDir(executableDirectory_.path()).entryList();
         const std::size_t boxesBefore = desktop_.MessageBoxes().size();
         desktop_.QueueMessageBoxAnswer(platform::kAnswerOk);
-        CreateForm();
+        CreateMainWindow();
         ASSERT_EQ(desktop_.MessageBoxes().size(), boxesBefore + 1);
         EXPECT_EQ(desktop_.MessageBoxes().back(), expected);
-        EXPECT_NE(ProgramLocationTable(), nullptr);
+        EXPECT_NE(window_->LoadedTable(), nullptr);
         EXPECT_FALSE(PageRequested(outsideRequests_, kStartPage, 2000));
-        EXPECT_TRUE(form_->isVisible());
+        EXPECT_TRUE(window_->isVisible());
         EXPECT_EQ(ReadBytes(c.keptFile), kept);
         EXPECT_EQ(QDir(executableDirectory_.path()).entryList(), entriesBefore);
 
-        form_.reset();
-        ReleaseLocationTable();
+        window_.reset();
         ASSERT_TRUE(QDir(SettingsPath()).removeRecursively() || QFile::remove(SettingsPath()));
     }
 }
 
 // Table files named on the desktop program's command line.
-class TableArguments : public FormTest {
+class TableArguments : public MainWindowTest {
 protected:
-    ~TableArguments() override { ChooseLocationTable({}); }
-
     QString Write(const QString& name, const std::string& bytes)
     {
         const QString path = executableDirectory_.filePath(name);
@@ -240,24 +249,26 @@ TEST_F(TableArguments, ATableThatCannotBeReadIsShownInTheErrorBoxAndNothingIsLoa
                                                    QStringLiteral("Orvane - Kelvarin"),
                                                    platform::MessageButtons::OkWithErrorIcon};
         EXPECT_EQ(desktop_.MessageBoxes().back(), expected);
-        // A choice that failed leaves nothing of itself: the built-in table.
-        LoadLocationTable();
-        EXPECT_EQ(ProgramLocationTable()->EntryCount(), ShippedTableImage().count);
-        ReleaseLocationTable();
     }
 }
 
 TEST_F(TableArguments, AnAddedPhoneDatAnswersBesideTheBuiltInTable)
 {
     const QString phoneDat = Write(QStringLiteral("phone.dat"), SmallPhoneDat());
-    ASSERT_TRUE(
+    std::optional<TableSource> chosen =
         ChooseTables(*platform::Application::Instance(),
-                     {QStringLiteral("--no-sandbox"), QStringLiteral("--add-table"), phoneDat}));
-    CreateForm();
-    RunLookup(QStringLiteral("18957501234"));
-    EXPECT_TRUE(ResultsView()->toPlainText().contains(
-        QStringLiteral("浙江绍兴 中国电信\n浙江省绍兴市 中国电信")))
-        << ResultsView()->toPlainText().toStdString();
+                     {QStringLiteral("--no-sandbox"), QStringLiteral("--add-table"), phoneDat});
+    ASSERT_TRUE(chosen);
+    tables_ = std::move(*chosen);
+    // Each window loads its own table: one made again takes the chosen table too.
+    for (const char* window : {"first window", "window made again"}) {
+        SCOPED_TRACE(window);
+        CreateMainWindow();
+        RunLookup(QStringLiteral("18957501234"));
+        EXPECT_TRUE(ResultsView()->toPlainText().contains(
+            QStringLiteral("浙江绍兴 中国电信\n浙江省绍兴市 中国电信")))
+            << ResultsView()->toPlainText().toStdString();
+    }
     EXPECT_TRUE(desktop_.MessageBoxes().empty());
 }
 
@@ -273,9 +284,9 @@ TEST(StartPage, AnAddressTheViewCannotReadIsRaisedAsThePlatformsError)
 
 TEST(SplashWindow, ShowsThePictureAndTheVersionLabel)
 {
-    TForm2 splash;
-    const auto* picture = splash.findChild<QLabel*>(QStringLiteral("Image1"));
-    const auto* version = splash.findChild<QLabel*>(QStringLiteral("Label1"));
+    SplashWindow splash;
+    const auto* picture = splash.findChild<QLabel*>(QStringLiteral("pictureLabel"));
+    const auto* version = splash.findChild<QLabel*>(QStringLiteral("versionLabel"));
     ASSERT_NE(picture, nullptr);
     ASSERT_NE(version, nullptr);
     EXPECT_EQ(picture->pixmap().size(), QSize(420, 220));

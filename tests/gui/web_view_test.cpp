@@ -1,6 +1,6 @@
-// The web view behind the results view, and ToolButton3 bringing either to
+// The web view behind the results view, and the web view button bringing either to
 // the front, with a page served on the loopback interface.
-#include "form_fixture.h"
+#include "main_window_fixture.h"
 
 #include "local_page_server.h"
 #include "outside_addresses.h"
@@ -24,14 +24,14 @@ namespace {
 
 const QByteArray kPage = "<html><body><h1>Kelvarin web edition</h1></body></html>";
 
-class WebEdition : public FormTest {
+class WebEdition : public MainWindowTest {
 protected:
     QWebEngineView* Browser() const { return static_cast<QWebEngineView*>(WebView()); }
 
     // Builds the window and shows the local page in its web view.
-    void CreateFormWithLocalPage()
+    void CreateMainWindowWithLocalPage()
     {
-        CreateForm();
+        CreateMainWindow();
         // The start page's refused load may finish in between: wait for ours.
         bool pageShown = false;
         const QObject listening;  // ends the connection with this function
@@ -42,14 +42,14 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return pageShown; }, 30000));
     }
 
-    void ClickWebEdition() { QTest::mouseClick(Button("ToolButton3"), Qt::LeftButton); }
+    void ClickWebEdition() { QTest::mouseClick(Button("webViewAction"), Qt::LeftButton); }
 
     LocalPageServer server_{kPage};
 };
 
-TEST_F(WebEdition, ToolButton3SwapsTheViewsAndNothingElse)
+TEST_F(WebEdition, TheWebViewButtonSwapsTheViewsAndNothingElse)
 {
-    CreateFormWithLocalPage();
+    CreateMainWindowWithLocalPage();
     RunLookup(QStringLiteral("01058800001"));
     ResultsView()->setFocus();
     const QString log = ResultsView()->toPlainText();
@@ -58,13 +58,13 @@ TEST_F(WebEdition, ToolButton3SwapsTheViewsAndNothingElse)
     EXPECT_TRUE(IsInFront(ResultsView()));
 
     ClickWebEdition();
-    EXPECT_TRUE(Action("ToolButton3")->isChecked());
+    EXPECT_TRUE(Action("webViewAction")->isChecked());
     EXPECT_TRUE(IsInFront(WebView()));
     EXPECT_FALSE(IsInFront(ResultsView()));
     EXPECT_EQ(QApplication::focusWidget(), ResultsView());
 
     ClickWebEdition();
-    EXPECT_FALSE(Action("ToolButton3")->isChecked());
+    EXPECT_FALSE(Action("webViewAction")->isChecked());
     EXPECT_TRUE(IsInFront(ResultsView()));
     EXPECT_EQ(ResultsView()->toPlainText(), log);
     EXPECT_EQ(QApplication::focusWidget(), ResultsView());
@@ -78,22 +78,22 @@ TEST_F(WebEdition, ToolButton3SwapsTheViewsAndNothingElse)
 
 TEST_F(WebEdition, ALookupWithTheWebViewInFrontGoesToTheHiddenLog)
 {
-    CreateFormWithLocalPage();
+    CreateMainWindowWithLocalPage();
     ClickWebEdition();
     RunLookup(QStringLiteral("01058800001"));
     EXPECT_TRUE(ResultsView()->toPlainText().contains(QStringLiteral("北京师范大学")));
     EXPECT_TRUE(IsInFront(WebView()));
-    EXPECT_TRUE(Action("ToolButton3")->isChecked());
+    EXPECT_TRUE(Action("webViewAction")->isChecked());
 }
 
 TEST_F(WebEdition, BothViewsFillTheSameAreaWhenTheWindowIsResized)
 {
-    CreateForm();
+    CreateMainWindow();
     ClickWebEdition();
-    form_->resize(form_->size() + QSize(150, 90));
+    window_->resize(window_->size() + QSize(150, 90));
     QTest::qWait(50);
     EXPECT_EQ(WebView()->geometry(), ResultsView()->geometry());
-    EXPECT_EQ(WebView()->width(), form_->width());
+    EXPECT_EQ(WebView()->width(), window_->width());
     EXPECT_TRUE(IsInFront(WebView()));
 }
 
@@ -109,7 +109,7 @@ QUrl StartPageUrl()
 // The view's own words, on its context menu, are Chinese as well.
 TEST_F(WebEdition, TheViewsOwnMenuWordsAreChinese)
 {
-    CreateForm();
+    CreateMainWindow();
     const struct {
         QWebEnginePage::WebAction action;
         QString text;
@@ -151,14 +151,14 @@ bool KillAndAwaitTheStartPage(const QWebEngineView* view)
 
 TEST_F(WebEdition, AKilledRenderProcessBringsTheStartPageBack)
 {
-    CreateFormWithLocalPage();  // browsed away from the start page
+    CreateMainWindowWithLocalPage();  // browsed away from the start page
     EXPECT_TRUE(KillAndAwaitTheStartPage(Browser()));
 }
 
 // A page that ends its own render process must not reload for ever.
 TEST_F(WebEdition, ARenderProcessEndingAgainAndAgainIsReplacedThreeTimesOnly)
 {
-    CreateFormWithLocalPage();
+    CreateMainWindowWithLocalPage();
     for (int restart = 1; restart <= 3; ++restart)
         ASSERT_TRUE(KillAndAwaitTheStartPage(Browser())) << restart;
     QWebEnginePage* page = Browser()->page();
@@ -185,7 +185,7 @@ QUrl RefusingAddress()
 // Chinese as the rest of the program does, whatever the user's locale.
 TEST_F(WebEdition, TheEnginesPageForAnUnreachableSiteIsInChinese)
 {
-    CreateForm();
+    CreateMainWindow();
     const QUrl refusing = RefusingAddress();
     bool failed = false;
     const QObject listening;

@@ -1,6 +1,6 @@
 // Where the main window opens, the fixed heights of its bands, the status
 // bar's panels and grip, and how all of them follow an enlarged window.
-#include "form_fixture.h"
+#include "main_window_fixture.h"
 
 #include "qt_printing.h"
 
@@ -15,31 +15,31 @@
 namespace kelvarin::testing {
 namespace {
 
-using WindowLayout = FormTest;
+using WindowLayout = MainWindowTest;
 
 const QSize kDesignedClientSize(809, 552);
 
 // The client area is the window below its menu bar.
-int ClientTop(const QMainWindow& form)
+int ClientTop(const QMainWindow& window)
 {
-    return form.menuWidget()->geometry().bottom() + 1;
+    return window.menuWidget()->geometry().bottom() + 1;
 }
 
-QSize ClientSize(const QMainWindow& form)
+QSize ClientSize(const QMainWindow& window)
 {
-    return form.size() - QSize(0, ClientTop(form));
+    return window.size() - QSize(0, ClientTop(window));
 }
 
-QRect InClientArea(const QMainWindow& form, const QWidget* widget)
+QRect InClientArea(const QMainWindow& window, const QWidget* widget)
 {
-    return QRect(widget->mapTo(&form, QPoint(0, -ClientTop(form))), widget->size());
+    return QRect(widget->mapTo(&window, QPoint(0, -ClientTop(window))), widget->size());
 }
 
 TEST_F(WindowLayout, OpensAtItsPlaceWithTheDesignedClientArea)
 {
-    CreateForm();
-    EXPECT_EQ(form_->pos(), QPoint(380, 188));  // the outer frame's corner, not centred
-    EXPECT_EQ(ClientSize(*form_), kDesignedClientSize);
+    CreateMainWindow();
+    EXPECT_EQ(window_->pos(), QPoint(380, 188));  // the outer frame's corner, not centred
+    EXPECT_EQ(ClientSize(*window_), kDesignedClientSize);
 }
 
 TEST_F(WindowLayout, BandsKeepTheirHeightsAndTheViewsFillTheRest)
@@ -51,32 +51,32 @@ TEST_F(WindowLayout, BandsKeepTheirHeightsAndTheViewsFillTheRest)
         {"designed size", kDesignedClientSize},
         {"enlarged", QSize(1130, 771)},
     };
-    CreateForm();
-    const auto* bar = form_->findChild<QStatusBar*>(QStringLiteral("StatusBar1"));
+    CreateMainWindow();
+    const auto* bar = window_->findChild<QStatusBar*>(QStringLiteral("statusBar"));
     const auto* grip = bar->findChild<QSizeGrip*>();
     ASSERT_NE(grip, nullptr);
     const auto at = [this](const char* name) {
-        return InClientArea(*form_, form_->findChild<QWidget*>(QString::fromLatin1(name)));
+        return InClientArea(*window_, window_->findChild<QWidget*>(QString::fromLatin1(name)));
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        form_->resize(c.client + QSize(0, ClientTop(*form_)));
+        window_->resize(c.client + QSize(0, ClientTop(*window_)));
         QCoreApplication::processEvents();
-        ASSERT_EQ(ClientSize(*form_), c.client);
+        ASSERT_EQ(ClientSize(*window_), c.client);
         const int width = c.client.width();
         const int height = c.client.height();
-        EXPECT_EQ(at("Panel1"), QRect(0, 0, width, 65));
-        EXPECT_EQ(at("CoolBar1"), QRect(0, 65, width, 38));
-        EXPECT_EQ(at("Memo1"), QRect(0, 103, width, height - 103 - 19));
-        EXPECT_EQ(at("Web"), at("Memo1"));
+        EXPECT_EQ(at("headerPanel"), QRect(0, 0, width, 65));
+        EXPECT_EQ(at("toolBand"), QRect(0, 65, width, 38));
+        EXPECT_EQ(at("resultsView"), QRect(0, 103, width, height - 103 - 19));
+        EXPECT_EQ(at("webView"), at("resultsView"));
         EXPECT_TRUE(IsInFront(ResultsView()));
-        EXPECT_EQ(at("StatusBar1"), QRect(0, height - 19, width, 19));
+        EXPECT_EQ(at("statusBar"), QRect(0, height - 19, width, 19));
 
         // Panel 0 keeps its width; panel 1, the last, runs on to the grip
         // at the bar's right end (Qt keeps a few pixels' gap before it).
-        const QRect hints = at("StatusPanel0");
-        const QRect precision = at("StatusPanel1");
-        const QRect gripArea = InClientArea(*form_, grip);
+        const QRect hints = at("hintPanel");
+        const QRect precision = at("precisionPanel");
+        const QRect gripArea = InClientArea(*window_, grip);
         EXPECT_EQ(hints.width(), 200);
         EXPECT_GT(precision.left(), hints.right());
         EXPECT_GE(precision.width(), 120);
@@ -94,7 +94,7 @@ TEST_F(WindowLayout, BandsKeepTheirHeightsAndTheViewsFillTheRest)
 // full width from where an empty box puts it.
 TEST_F(WindowLayout, EveryTwelveDigitNumberFitsTheEntryBox)
 {
-    CreateForm();
+    CreateMainWindow();
     QLineEdit* box = NumberBox();
     const auto caret = [box] {
         box->repaint();  // the line edit scrolls its text as it paints

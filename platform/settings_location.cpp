@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace kelvarin {
+namespace kelvarin::platform {
 namespace {
 
 // $XDG_CONFIG_HOME counts only when absolute, as the XDG base directory
@@ -30,4 +30,4 @@ QString SettingsDirectory(const SettingsPlace& place)
     return QDir::cleanPath(QDir(ConfigHome(place)).filePath(QStringLiteral("kelvarin")));
 }
 
-}  // namespace kelvarin
+}  // namespace kelvarin::platform

@@ -7,12 +7,12 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace kelvarin {
+namespace kelvarin::platform {
 
 QString SettingsFilePath()
 {
-    const SettingsPlace place{platform::ExecutableDirectory(),
-                              qEnvironmentVariable("XDG_CONFIG_HOME"), QDir::homePath()};
+    const SettingsPlace place{ExecutableDirectory(), qEnvironmentVariable("XDG_CONFIG_HOME"),
+                              QDir::homePath()};
     return QDir(SettingsDirectory(place)).absoluteFilePath(QStringLiteral("user.ini"));
 }
 
@@ -22,7 +22,7 @@ void WriteSetting(const QString& section, const QString& key, const QString& val
     // A first start finds no configuration folder; when it cannot be made,
     // the write below reports the file as usual.
     QDir().mkpath(QFileInfo(path).absolutePath());
-    platform::WriteProfileString(path, section, key, value);
+    WriteProfileString(path, section, key, value);
 }
 
-}  // namespace kelvarin
+}  // namespace kelvarin::platform

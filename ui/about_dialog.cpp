@@ -1,6 +1,6 @@
-#include "about.h"
+#include "about_dialog.h"
 
-#include "ui_about.h"
+#include "ui_about_dialog.h"
 
 #include "designed_font.h"
 
@@ -11,8 +11,6 @@
 
 namespace kelvarin {
 namespace {
-
-TAboutBox* programAboutBox = nullptr;
 
 // The decoration around `window` once the window manager has framed it.
 QMargins FrameMargins(const QWidget* window)
@@ -32,33 +30,31 @@ bool IsEnterWithModifier(const QKeyEvent* key)
 
 }  // namespace
 
-TAboutBox::TAboutBox(QWidget* parent)
+AboutDialog::AboutDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      ui(std::make_unique<Ui::TAboutBox>())
+      ui(std::make_unique<Ui::AboutDialog>())
 {
     ui->setupUi(this);
     setFont(SimSunFont(12));
-    ui->Label1->setFont(SimSunFont(14, true));
-    ui->Label1->adjustSize();
-    QPalette black = ui->Label5->palette();
+    ui->productVersionLabel->setFont(SimSunFont(14, true));
+    ui->productVersionLabel->adjustSize();
+    QPalette black = ui->disclaimerLabel->palette();
     black.setColor(QPalette::WindowText, Qt::black);
-    ui->Label5->setPalette(black);
+    ui->disclaimerLabel->setPalette(black);
     // Where SimSun is missing, a stand-in face may need taller lines than
     // the designed 41 pixels; the disclaimer grows downwards rather than
     // losing its last line.
-    ui->Label5->setFixedHeight(
-        std::max(ui->Label5->height(), ui->Label5->heightForWidth(ui->Label5->width())));
-    ui->OKButton->installEventFilter(this);
-    connect(ui->OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    ui->disclaimerLabel->setFixedHeight(
+        std::max(ui->disclaimerLabel->height(),
+                 ui->disclaimerLabel->heightForWidth(ui->disclaimerLabel->width())));
+    ui->okButton->installEventFilter(this);
+    connect(ui->okButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-TAboutBox::~TAboutBox()
-{
-    if (programAboutBox == this) programAboutBox = nullptr;
-}
+AboutDialog::~AboutDialog() = default;
 
-void TAboutBox::setVisible(bool visible)
+void AboutDialog::setVisible(bool visible)
 {
     // Placed before Qt's own placement, which would centre it on its owner.
     if (visible && !placed_) {
@@ -68,7 +64,7 @@ void TAboutBox::setVisible(bool visible)
     QDialog::setVisible(visible);
 }
 
-void TAboutBox::keyPressEvent(QKeyEvent* event)
+void AboutDialog::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
         event->ignore();
@@ -77,15 +73,15 @@ void TAboutBox::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-bool TAboutBox::eventFilter(QObject* watched, QEvent* event)
+bool AboutDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == ui->OKButton && event->type() == QEvent::KeyPress &&
+    if (watched == ui->okButton && event->type() == QEvent::KeyPress &&
         IsEnterWithModifier(static_cast<QKeyEvent*>(event)))
         return true;
     return QDialog::eventFilter(watched, event);
 }
 
-void TAboutBox::MoveToScreenCentre()
+void AboutDialog::MoveToScreenCentre()
 {
     // Not yet framed, the box borrows its owner's frame for its outer size.
     const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
@@ -94,9 +90,5 @@ void TAboutBox::MoveToScreenCentre()
     move(screen.x() + std::max(0, (screen.width() - outer.width()) / 2),
          screen.y() + std::max(0, (screen.height() - outer.height()) / 2));
 }
-
-TAboutBox* AboutBox() { return programAboutBox; }
-
-void SetAboutBox(TAboutBox* aboutBox) { programAboutBox = aboutBox; }
 
 }  // namespace kelvarin

@@ -5,23 +5,23 @@
 #include <memory>
 
 namespace Ui {
-class TForm2;
+class SplashWindow;
 }
 
 namespace kelvarin {
 
 // The splash window shown while the main window is built: the picture with
 // the version label over it, borderless, centred and on top.
-class TForm2 final : public QWidget {
+class SplashWindow final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TForm2(QWidget* parent = nullptr);
-    ~TForm2() override;
-    Q_DISABLE_COPY_MOVE(TForm2)
+    explicit SplashWindow(QWidget* parent = nullptr);
+    ~SplashWindow() override;
+    Q_DISABLE_COPY_MOVE(SplashWindow)
 
 private:
-    std::unique_ptr<Ui::TForm2> ui;
+    std::unique_ptr<Ui::SplashWindow> ui;
 };
 
 }  // namespace kelvarin

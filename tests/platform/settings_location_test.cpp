@@ -63,14 +63,14 @@ TEST_P(SettingsLocation, FollowsTheLayout)
     QString xdg = QString::fromUtf8(layout.xdgConfigHome);
     xdg.replace(QLatin1Char('@'), scratch.path());
 
-    const QString found = kelvarin::SettingsDirectory(
+    const QString found = kelvarin::platform::SettingsDirectory(
         {executableDirectory, xdg, root.filePath(QStringLiteral("home"))});
 
     const QString expected = QString::fromUtf8(layout.expected) == QLatin1String("exe")
                                  ? executableDirectory
                                  : root.filePath(QString::fromUtf8(layout.expected));
     EXPECT_EQ(found.toStdString(), expected.toStdString());
-    EXPECT_EQ(kelvarin::IsInstalledLayout(executableDirectory), layout.desktopEntry);
+    EXPECT_EQ(kelvarin::platform::IsInstalledLayout(executableDirectory), layout.desktopEntry);
 }
 
 TEST(SettingsLocation, AFolderInPlaceOfTheDesktopEntryIsNoInstall)
@@ -79,8 +79,8 @@ TEST(SettingsLocation, AFolderInPlaceOfTheDesktopEntryIsNoInstall)
     const QDir prefix(scratch.path());
     ASSERT_TRUE(prefix.mkpath(QStringLiteral(KELVARIN_TEST_BINDIR)));
     ASSERT_TRUE(prefix.mkpath(QStringLiteral(KELVARIN_TEST_DESKTOP_ENTRY)));
-    EXPECT_FALSE(
-        kelvarin::IsInstalledLayout(prefix.filePath(QStringLiteral(KELVARIN_TEST_BINDIR))));
+    EXPECT_FALSE(kelvarin::platform::IsInstalledLayout(
+        prefix.filePath(QStringLiteral(KELVARIN_TEST_BINDIR))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, SettingsLocation, ::testing::ValuesIn(kCases),

@@ -1,6 +1,6 @@
-#include "open.h"
+#include "splash_window.h"
 
-#include "ui_open.h"
+#include "ui_splash_window.h"
 
 #include "jpeg_picture.h"
 
@@ -24,24 +24,25 @@ void CentreOnScreen(QWidget* window)
 
 }  // namespace
 
-TForm2::TForm2(QWidget* parent)
+SplashWindow::SplashWindow(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      ui(std::make_unique<Ui::TForm2>())
+      ui(std::make_unique<Ui::SplashWindow>())
 {
     ui->setupUi(this);
-    ui->Image1->setPixmap(QPixmap::fromImage(DecodeJpeg(ReadResource(QStringLiteral(":/kelvarin/splash.jpg")))));
+    ui->pictureLabel->setPixmap(
+        QPixmap::fromImage(DecodeJpeg(ReadResource(QStringLiteral(":/kelvarin/splash.jpg")))));
     QFont font;
     font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("宋体")});
     font.setPixelSize(12);
     setFont(font);
     font.setBold(true);
-    ui->Label1->setFont(font);
-    QPalette white = ui->Label1->palette();
+    ui->versionLabel->setFont(font);
+    QPalette white = ui->versionLabel->palette();
     white.setColor(QPalette::WindowText, Qt::white);
-    ui->Label1->setPalette(white);
+    ui->versionLabel->setPalette(white);
     CentreOnScreen(this);
 }
 
-TForm2::~TForm2() = default;
+SplashWindow::~SplashWindow() = default;
 
 }  // namespace kelvarin

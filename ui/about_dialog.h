@@ -5,20 +5,21 @@
 #include <memory>
 
 namespace Ui {
-class TAboutBox;
+class AboutDialog;
 }
 
 namespace kelvarin {
 
 // The about box: product name, version and the data disclaimer. Created
-// hidden at start-up and kept; each showing presents the same window.
-class TAboutBox final : public QDialog {
+// hidden at start-up, after the main window, and kept; each showing presents
+// the same window.
+class AboutDialog final : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TAboutBox(QWidget* parent = nullptr);
-    ~TAboutBox() override;
-    Q_DISABLE_COPY_MOVE(TAboutBox)
+    explicit AboutDialog(QWidget* parent = nullptr);
+    ~AboutDialog() override;
+    Q_DISABLE_COPY_MOVE(AboutDialog)
 
     // Centres the box on the screen the first time it is shown; later
     // showings leave it where it was last closed or dragged.
@@ -33,12 +34,8 @@ protected:
 private:
     void MoveToScreenCentre();
 
-    std::unique_ptr<Ui::TAboutBox> ui;
+    std::unique_ptr<Ui::AboutDialog> ui;
     bool placed_ = false;
 };
-
-// The program-wide about box (not owned); null until start-up registers it.
-TAboutBox* AboutBox();
-void SetAboutBox(TAboutBox* aboutBox);
 
 }  // namespace kelvarin

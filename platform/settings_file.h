@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace kelvarin {
+namespace kelvarin::platform {
 
 // The settings file "user.ini": beside the executable, or in the user's
 // configuration folder once the program is installed.
@@ -13,4 +13,4 @@ QString SettingsFilePath();
 // cannot.
 void WriteSetting(const QString& section, const QString& key, const QString& value);
 
-}  // namespace kelvarin
+}  // namespace kelvarin::platform

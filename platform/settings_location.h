@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace kelvarin {
+namespace kelvarin::platform {
 
 // What decides where "user.ini" lives.
 struct SettingsPlace {
@@ -21,4 +21,4 @@ bool IsInstalledLayout(const QString& executableDirectory);
 // a build folder.
 QString SettingsDirectory(const SettingsPlace& place);
 
-}  // namespace kelvarin
+}  // namespace kelvarin::platform

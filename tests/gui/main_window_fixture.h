@@ -1,9 +1,12 @@
 #pragma once
 
-#include "Unit1.h"
+#include "about_dialog.h"
+#include "main_window.h"
 #include "outside_request_blocker.h"
 #include "scripted_desktop.h"
+#include "table_source.h"
 
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -24,15 +27,15 @@ bool IsInFront(QWidget* view);
 // A main window built as at start-up, with the executable's directory in a
 // temporary folder, every dialog answered by the test and the web view kept
 // off the network.
-class FormTest : public ::testing::Test {
+class MainWindowTest : public ::testing::Test {
 protected:
-    FormTest();
-    ~FormTest() override;
+    MainWindowTest();
+    ~MainWindowTest() override;
 
-    // Builds the window (its creation handler runs) as the application's
-    // main window, and the about box after it, as at start-up; shows the
-    // window active.
-    void CreateForm();
+    // Builds the window (its creation handler runs, loading from tables_) as
+    // the application's main window, and the about box after it, handed to
+    // the window, as at start-up; shows the window active.
+    void CreateMainWindow();
 
     QString SettingsPath() const;
     QAction* Action(const char* name) const;
@@ -47,7 +50,9 @@ protected:
     QTemporaryDir executableDirectory_;
     ScriptedDesktop desktop_;
     OutsideRequestBlocker outsideRequests_;
-    std::unique_ptr<TForm1> form_;
+    TableSource tables_;  // the built-in table unless a test chooses others
+    std::unique_ptr<MainWindow> window_;
+    QPointer<AboutDialog> aboutDialog_;  // owned by window_
 };
 
 // Types `text` into `widget` one character at a time, as a keyboard layout

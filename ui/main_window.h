@@ -1,0 +1,100 @@
+#pragma once
+
+#include "location_table.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <memory>
+#include <optional>
+
+class QAction;
+class QLabel;
+class QToolButton;
+
+namespace Ui {
+class MainWindow;
+}
+
+namespace kelvarin {
+
+class AboutDialog;
+class ResultLog;
+class SaveFileDialog;
+class TableSource;
+
+// The main window: number entry, tool bar, menus, the results view with the
+// web view behind it, and the status bar. One handler per command.
+class MainWindow final : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // Loads its table from `tables`, which must outlive the window.
+    explicit MainWindow(const TableSource& tables, QWidget* parent = nullptr);
+    ~MainWindow() override;
+    Q_DISABLE_COPY_MOVE(MainWindow)
+
+    // The dialog the about commands show, owned through Qt's parent tree;
+    // until it is set they show nothing.
+    void SetAboutDialog(AboutDialog* dialog);
+
+    // Creation and close: the table, the settings file and the start page.
+    void LoadOnCreation();
+    void ReleaseOnClose();
+
+    // The table lookups search: null when creation could not load it and
+    // after close has released it.
+    const LocationTable* LoadedTable() const;
+
+    // Command handlers, bound in the constructor.
+    void RunLookup();
+    void ClearLog();
+    void SaveLog();
+    void ToggleWebView();
+    void OpenFeedback();
+    void ShowAbout();
+    void Quit();
+    void OpenOfficialSite();
+    void OpenContactMail();
+    void OpenAdvertisingMail();
+    void OpenSiblingWebEdition();
+    void OpenWebEdition();
+
+    // What the status bar shows: the hint under the pointer, and the
+    // precision of the last lookup.
+    QString HintText() const;
+    QString PrecisionText() const;
+
+    // The tool button a tool-bar command is drawn as.
+    QToolButton* ToolButtonFor(QAction* action) const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ApplyDesignedFonts();
+    void ArrangeToolBar();
+    void ArrangeMenus();
+    void ArrangeStatusBar();
+    // Runs `handler` on each trigger of `command`, errors shown by the
+    // application's default error handling.
+    void Bind(QAction* command, void (MainWindow::*handler)());
+    void BindCommands();
+    void SetTabOrder();
+    void RunCreationHandler();
+    // Puts the focus into numberEdit, selecting its whole text when asked.
+    void FocusNumberBox(bool selectText);
+
+    std::unique_ptr<Ui::MainWindow> ui;
+    const TableSource& tables_;
+    std::optional<LocationTable> table_;
+    QPointer<AboutDialog> aboutDialog_;
+    ResultLog* log_ = nullptr;  // owned by this window through Qt's parent tree
+    SaveFileDialog* saveFile_ = nullptr;
+    QLabel* hintPanel_ = nullptr;
+    QLabel* precisionPanel_ = nullptr;
+};
+
+}  // namespace kelvarin

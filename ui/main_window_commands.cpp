@@ -1,0 +1,167 @@
+// The window's commands: Run (check the number, search the table, append
+// the result), the results log's Clear and Save, and the ways out of the
+// program: the web view in front, the maker's web and mail links, the
+// feedback program and the about box.
+#include "main_window.h"
+
+#include "ui_main_window.h"
+
+#include "about_dialog.h"
+#include "desktop.h"
+#include "file_output.h"
+#include "gbk_text.h"
+#include "number_search.h"
+#include "outside_addresses.h"
+#include "result_log.h"
+#include "save_file_dialog.h"
+#include "system_services.h"
+#include "system_texts.h"
+
+#include <QLabel>
+#include <QUrl>
+
+namespace kelvarin {
+namespace {
+
+QString FromGbk(std::string_view gbk)
+{
+    return QString::fromStdString(Utf8FromGbk(gbk));
+}
+
+QString FromUtf8(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+// Enables the action again however the search ends.
+class DisabledWhileRunning {
+public:
+    explicit DisabledWhileRunning(QAction* action) : action_(action) { action_->setEnabled(false); }
+    ~DisabledWhileRunning() { action_->setEnabled(true); }
+    DisabledWhileRunning(const DisabledWhileRunning&) = delete;
+    DisabledWhileRunning& operator=(const DisabledWhileRunning&) = delete;
+
+private:
+    QAction* action_;
+};
+
+const QString kFeedbackProgram = QStringLiteral("feedback.exe");
+
+// A new mail to the maker. The subject is percent-encoded UTF-8, which
+// mail programs decode alike whatever the sender's code page.
+QString SupportMail(const QString& subject)
+{
+    return QStringLiteral("mailto:") + QLatin1String(kSupportMailAddress) +
+           QStringLiteral("?subject=") + QString::fromLatin1(QUrl::toPercentEncoding(subject));
+}
+
+void Open(QWidget* owner, const QString& target, platform::ShowCommand show)
+{
+    platform::CurrentDesktop().ShellOpen(owner, target, show);
+}
+
+}  // namespace
+
+void MainWindow::RunLookup()
+{
+    const std::string number = ui->numberEdit->text().toStdString();
+    if (!IsDigitString(number, 11) && !IsDigitString(number, 12)) {
+        const bool focusWasElsewhere = focusWidget() != ui->numberEdit;
+        platform::ShowMessageBox(this, FromUtf8(kInputErrorText), FromUtf8(kInputErrorTitle),
+                                 platform::MessageButtons::OkWithErrorIcon);
+        FocusNumberBox(focusWasElsewhere);
+        return;
+    }
+    const DisabledWhileRunning running(ui->runAction);
+    const LocationTable noTable;
+    const LookupOutput output{
+        [this](std::string_view line) { log_->AppendLine(FromGbk(line)); },
+        [this](std::string_view caption) { precisionPanel_->setText(FromGbk(caption)); }};
+    SearchLocations(table_ ? *table_ : noTable, number, ui->autoAdjustAction->isChecked(), output);
+}
+
+void MainWindow::FocusNumberBox(bool selectText)
+{
+    ui->numberEdit->setFocus(Qt::OtherFocusReason);
+    // Selected here rather than on the focus-in: under a window manager the
+    // window is activated again only after the box has closed, and that
+    // focus-in reads as a mere re-activation, which selects nothing.
+    if (selectText)
+        ui->numberEdit->selectAll();
+}
+
+void MainWindow::ClearLog()
+{
+    const int answer = platform::ShowMessageBox(this, QStringLiteral("确认清空搜索结果？"),
+                                                QStringLiteral("Orvane"),
+                                                platform::MessageButtons::YesNoWithQuestionIcon);
+    if (answer == platform::kAnswerYes)
+        log_->Clear();
+}
+
+void MainWindow::SaveLog()
+{
+    // Throws when the file cannot be written; the caller shows the error,
+    // and the old file and the view stay as they were.
+    if (const auto path = saveFile_->Execute(this))
+        platform::ReplaceFileContents(*path, log_->FileBytes());
+}
+
+void MainWindow::ToggleWebView()
+{
+    // The click has already toggled the button. Only the stacking changes:
+    // the focus, the log and the page stay as they are.
+    if (ui->webViewAction->isChecked())
+        ui->resultsView->lower();
+    else
+        ui->webView->lower();
+}
+
+void MainWindow::OpenOfficialSite()
+{
+    const int answer = platform::ShowMessageBox(
+        this, QStringLiteral("是否立即访问Orvane官方网站？"), QStringLiteral("Orvane"),
+        platform::MessageButtons::YesNoWithQuestionIcon);
+    if (answer == platform::kAnswerYes)
+        Open(this, QLatin1String(kSiteAddress), platform::ShowCommand::Maximized);
+}
+
+void MainWindow::OpenContactMail()
+{
+    Open(this, SupportMail(QStringLiteral("Kelvarin反馈")), platform::ShowCommand::Normal);
+}
+
+void MainWindow::OpenAdvertisingMail()
+{
+    Open(this, SupportMail(QStringLiteral("Orvane广告合作")), platform::ShowCommand::Normal);
+}
+
+void MainWindow::OpenSiblingWebEdition()
+{
+    Open(this, QLatin1String(kSiblingSiteAddress), platform::ShowCommand::Maximized);
+}
+
+void MainWindow::OpenWebEdition()
+{
+    Open(this, QLatin1String(kSiteAddress), platform::ShowCommand::Maximized);
+}
+
+void MainWindow::OpenFeedback()
+{
+    // A relative name: the current directory counts, not the executable's.
+    if (!platform::IsRegularFile(kFeedbackProgram)) {
+        platform::ShowMessageBox(this, QStringLiteral("系统找不到反馈程序，请重新安装Orvane。"),
+                                 QStringLiteral("Orvane"),
+                                 platform::MessageButtons::OkWithErrorIcon);
+        return;
+    }
+    Open(this, kFeedbackProgram, platform::ShowCommand::Normal);
+}
+
+void MainWindow::ShowAbout()
+{
+    if (aboutDialog_)
+        aboutDialog_->exec();
+}
+
+}  // namespace kelvarin

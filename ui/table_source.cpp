@@ -1,0 +1,16 @@
+#include "table_source.h"
+
+namespace kelvarin {
+
+TableSource::TableSource(const TableChoice& choice)
+{
+    if (choice.table || !choice.added.empty())
+        chosen_ = ReadChosenTable(choice);
+}
+
+LocationTable TableSource::Load() const
+{
+    return chosen_ ? *chosen_ : LocationTable::FromImage(ShippedTableImage());
+}
+
+}  // namespace kelvarin
