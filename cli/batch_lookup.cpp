@@ -87,11 +87,11 @@ std::unique_ptr<ProgressBar> ProgressFor(const NumberInput& input)
 // so that a chunk whose numbers find many entries each holds no more than that.
 class BatchLookup final : public ChunkWorker {
 public:
-    BatchLookup(const LocationTable& table, const Options& options)
+    BatchLookup(const LocationTable& table, const Options& options, RowEnds& rowEnds)
         : table_(table),
           autoAdjust_(options.autoAdjust),
           lenient_(options.lenient),
-          rowEnds_(table, options.encoding, options.format.value_or(RowFormat::Tsv)),
+          rowEnds_(rowEnds),
           rows_(options.encoding, options.format.value_or(RowFormat::Tsv), out_.Rows(),
                 options.lenient)
     {
@@ -160,7 +160,7 @@ private:
             status_ = Worse(status_, kSomeNotFound);
             return;
         }
-        rowEnds_.ForEach(match, [&](std::string_view rowEnd) {
+        rowEnds_.ForEach(match, keyScratch_, [&](std::string_view rowEnd) {
             rows_.WriteFound(input, number, match.level, rowEnd);
         });
     }
@@ -168,10 +168,11 @@ private:
     const LocationTable& table_;
     bool autoAdjust_;
     bool lenient_;
-    RowEnds rowEnds_;
+    RowEnds& rowEnds_;
     ChunkRows out_;
     RowWriter rows_;
     std::vector<uint32_t> scratch_;
+    std::vector<uint32_t> keyScratch_;
     ExitStatus status_ = kAllFound;
 };
 
@@ -190,8 +191,9 @@ ExitStatus RunBatch(const LocationTable& table, const Options& options)
 {
     const NumberInput input(options);
     const std::unique_ptr<ProgressBar> progress = ProgressFor(input);
+    RowEnds rowEnds(table, options.encoding, options.format.value_or(RowFormat::Tsv));
     OrderedChunks chunks(options.jobs.value_or(DefaultJobs()),
-                         [&] { return std::make_unique<BatchLookup>(table, options); });
+                         [&] { return std::make_unique<BatchLookup>(table, options, rowEnds); });
     const uint64_t numbers = ReadIntoChunks(input.Fd(), chunks, progress.get());
     chunks.Finish();
     if (progress)
