@@ -175,8 +175,8 @@ void Take(Options& options, OptionId id, const char* value)
 }
 
 // getopt_long takes any unambiguous start of a name (--tab for --table);
-// only whole names are, so that an option added later cannot make a
-// shortened one a script relies on ambiguous.
+// here only whole names count, so that an option added later cannot make
+// a shortened one that a script relies on ambiguous.
 bool IsShortenedOrUnknown(std::string_view argument)
 {
     if (argument.substr(0, 2) != "--")
