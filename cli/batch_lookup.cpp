@@ -1,14 +1,12 @@
 #include "batch_lookup.h"
 
-#include "chunk_reader.h"
-#include "chunk_rows.h"
 #include "field_text.h"
-#include "location_row_ends.h"
+#include "number_chunk.h"
 #include "number_search.h"
 #include "ordered_chunks.h"
 #include "progress_bar.h"
+#include "row_ends.h"
 #include "row_writer.h"
-#include "shown_row_ends.h"
 #include "written_number.h"
 
 #include <fcntl.h>
@@ -89,12 +87,11 @@ std::unique_ptr<ProgressBar> ProgressFor(const NumberInput& input)
 // so that a chunk whose numbers find many entries each holds no more than that.
 class BatchLookup final : public ChunkWorker {
 public:
-    BatchLookup(const LocationTable& table, const Options& options, const ShownRowEnds& shown)
+    BatchLookup(const LocationTable& table, const Options& options, RowEnds& rowEnds)
         : table_(table),
           autoAdjust_(options.autoAdjust),
           lenient_(options.lenient),
-          shown_(shown),
-          entryRowEnds_(table, options.encoding, options.format.value_or(RowFormat::Tsv)),
+          rowEnds_(rowEnds),
           rows_(options.encoding, options.format.value_or(RowFormat::Tsv), out_.Rows(),
                 options.lenient)
     {
@@ -102,7 +99,7 @@ public:
 
     void Process(const NumberChunk& chunk, WritingTurn& turn) override
     {
-        for (const NumberLine& line : chunk.lines) {
+        for (const ChunkLine& line : chunk.lines) {
             // A line cut for its length is no number, whatever its kept part shows.
             if (line.cut)
                 Refuse(chunk.NumberOf(line));
@@ -163,24 +160,19 @@ private:
             status_ = Worse(status_, kSomeNotFound);
             return;
         }
-        if (shown_.Cover(match.positions)) {
-            for (uint32_t position = match.positions.begin; position < match.positions.end;
-                 ++position)
-                rows_.WriteFound(input, number, match.level, shown_.At(position));
-            return;
-        }
-        for (const uint32_t entry : match.entries)
-            rows_.WriteFound(input, number, match.level, entryRowEnds_.Of(entry));
+        rowEnds_.ForEach(match, keyScratch_, [&](std::string_view rowEnd) {
+            rows_.WriteFound(input, number, match.level, rowEnd);
+        });
     }
 
     const LocationTable& table_;
     bool autoAdjust_;
     bool lenient_;
-    const ShownRowEnds& shown_;
-    LocationRowEnds entryRowEnds_;
+    RowEnds& rowEnds_;
     ChunkRows out_;
     RowWriter rows_;
     std::vector<uint32_t> scratch_;
+    std::vector<uint32_t> keyScratch_;
     ExitStatus status_ = kAllFound;
 };
 
@@ -199,10 +191,9 @@ ExitStatus RunBatch(const LocationTable& table, const Options& options)
 {
     const NumberInput input(options);
     const std::unique_ptr<ProgressBar> progress = ProgressFor(input);
-    const ShownRowEnds shown(table.Index(), options.encoding,
-                             options.format.value_or(RowFormat::Tsv));
+    RowEnds rowEnds(table, options.encoding, options.format.value_or(RowFormat::Tsv));
     OrderedChunks chunks(options.jobs.value_or(DefaultJobs()),
-                         [&] { return std::make_unique<BatchLookup>(table, options, shown); });
+                         [&] { return std::make_unique<BatchLookup>(table, options, rowEnds); });
     const uint64_t numbers = ReadIntoChunks(input.Fd(), chunks, progress.get());
     chunks.Finish();
     if (progress)

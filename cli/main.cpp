@@ -1,10 +1,10 @@
 // kelvarin-lookup: the lookup of the desktop program for scripts and terminals.
 #include "batch_lookup.h"
+#include "descriptor_io.h"
 #include "exit_status.h"
 #include "gbk_text.h"
 #include "number_search.h"
 #include "options.h"
-#include "output_buffer.h"
 #include "program_table.h"
 #include "system_texts.h"
 #include "written_number.h"
@@ -13,6 +13,8 @@
 
 #include <iostream>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -20,9 +22,37 @@ namespace {
 using namespace kelvarin;
 using cli::ExitStatus;
 
-class LineWriter {
+// Collects output and writes it to a file descriptor in large blocks.
+class OutputBuffer final {
 public:
-    LineWriter(cli::Encoding encoding, cli::OutputBuffer& out) : encoding_(encoding), out_(out) {}
+    // What is still collected when the buffer goes is lost: call Flush.
+    explicit OutputBuffer(int fd) : fd_(fd) { buffer_.reserve(kBlockBytes); }
+
+    void Append(std::string_view text)
+    {
+        if (text.size() > kBlockBytes - buffer_.size())
+            Flush();
+        buffer_.append(text);
+    }
+
+    // Writes what is collected; throws std::system_error when writing fails.
+    void Flush()
+    {
+        if (const int error = cli::WriteAll(fd_, buffer_))
+            throw std::system_error(error, std::generic_category(), "cannot write the results");
+        buffer_.clear();
+    }
+
+private:
+    static constexpr std::size_t kBlockBytes = 1 << 20;
+
+    int fd_;
+    std::string buffer_;
+};
+
+class LineWriter final {
+public:
+    LineWriter(cli::Encoding encoding, OutputBuffer& out) : encoding_(encoding), out_(out) {}
 
     void Write(std::string_view gbkLine) const
     {
@@ -31,13 +61,13 @@ public:
             out_.Append("\r\n");
         } else {
             out_.Append(Utf8FromGbk(gbkLine));
-            out_.Append('\n');
+            out_.Append("\n");
         }
     }
 
 private:
     cli::Encoding encoding_;
-    cli::OutputBuffer& out_;
+    OutputBuffer& out_;
 };
 
 LocationTable LoadTable(const cli::Options& options)
@@ -47,7 +77,7 @@ LocationTable LoadTable(const cli::Options& options)
 
 ExitStatus PrintTable(const LocationTable& table)
 {
-    cli::OutputBuffer out(STDOUT_FILENO);
+    OutputBuffer out(STDOUT_FILENO);
     const LineWriter writer(cli::Encoding::Utf8, out);
     for (int32_t i = 0; i < table.EntryCount(); ++i)
         writer.Write(table.EntryTextUnchecked(i));
@@ -58,7 +88,7 @@ ExitStatus PrintTable(const LocationTable& table)
 ExitStatus LookUpAll(const LocationTable& table, const cli::Options& options)
 {
     // Written through a buffer that reports a failed write, such as a full disk.
-    cli::OutputBuffer out(STDOUT_FILENO);
+    OutputBuffer out(STDOUT_FILENO);
     const LineWriter writer(options.encoding, out);
     ExitStatus status = cli::kAllFound;
     for (const std::string& written : options.numbers) {
@@ -97,7 +127,7 @@ int main(int argc, char** argv)
         const cli::Options options =
             cli::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
         if (options.showHelp) {
-            cli::OutputBuffer out(STDOUT_FILENO);
+            OutputBuffer out(STDOUT_FILENO);
             out.Append(cli::kHelpText);
             out.Flush();
             return cli::kAllFound;

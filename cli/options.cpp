@@ -1,15 +1,24 @@
 #include "options.h"
 
+#include <getopt.h>
+
+#include <string_view>
+
 namespace kelvarin::cli {
 
 const char* const kHelpText =
-    "Usage: kelvarin-lookup [OPTION]... NUMBER...\n"
+    "Usage: kelvarin-lookup [OPTION]... [--] NUMBER...\n"
     "  or:  kelvarin-lookup --batch [FILE|-] [OPTION]...\n"
     "  or:  kelvarin-lookup --print-table [--table FILE] [--add-table FILE]...\n"
     "\n"
     "Prints where each Chinese telephone NUMBER (area code with its 0 and the\n"
     "local number, 11 or 12 digits) is registered, as the desktop program's\n"
     "results log shows it.\n"
+    "\n"
+    "An option's value is the next argument or follows an equals sign, as in\n"
+    "--table=FILE; --batch=FILE names the input too. Options and numbers may\n"
+    "come in any order. Every argument after -- is a NUMBER (or the FILE of\n"
+    "--batch), even one that begins with a hyphen.\n"
     "\n"
     "  --table FILE       use FILE instead of the built-in table: UTF-8 text, one\n"
     "                     \"key,location\" line per entry, or a phone.dat file\n"
@@ -56,6 +65,44 @@ const char* const kHelpText =
     "                     not be written\n";
 
 namespace {
+
+// What getopt_long gives back for each option; 1 is what it gives for a
+// NUMBER (or FILE) in "-" mode.
+enum OptionId : int {
+    kOperand = 1,
+    kHelp = 'h',
+    kTable = 256,
+    kAddTable,
+    kPrintTable,
+    kNoAutoAdjust,
+    kCaption,
+    kEncoding,
+    kLenient,
+    kBatch,
+    kFormat,
+    kJobs,
+};
+
+const option kLongOptions[] = {
+    {"help", no_argument, nullptr, kHelp},
+    {"table", required_argument, nullptr, kTable},
+    {"add-table", required_argument, nullptr, kAddTable},
+    {"print-table", no_argument, nullptr, kPrintTable},
+    {"no-auto-adjust", no_argument, nullptr, kNoAutoAdjust},
+    {"caption", no_argument, nullptr, kCaption},
+    {"encoding", required_argument, nullptr, kEncoding},
+    {"lenient", no_argument, nullptr, kLenient},
+    // --batch FILE is an operand; --batch=FILE names it here.
+    {"batch", optional_argument, nullptr, kBatch},
+    {"format", required_argument, nullptr, kFormat},
+    {"jobs", required_argument, nullptr, kJobs},
+    {nullptr, 0, nullptr, 0},
+};
+
+// "-": operands come back in place as kOperand, whatever POSIXLY_CORRECT
+// says, so that `--batch FILE --format jsonl` reads alike everywhere.
+// ":": a missing value comes back as ':', told apart from an unknown option.
+constexpr char kShortOptions[] = "-:h";
 
 Encoding ParseEncoding(const std::string& name)
 {
@@ -105,45 +152,102 @@ void CheckCombination(const Options& options)
         throw UsageError("--caption does not apply to --batch: every row has its level");
 }
 
+void Take(Options& options, OptionId id, const char* value)
+{
+    switch (id) {
+        case kOperand: options.numbers.emplace_back(value); return;
+        case kHelp: options.showHelp = true; return;
+        case kTable: options.tablePath = value; return;
+        case kAddTable: options.addedTables.emplace_back(value); return;
+        case kPrintTable: options.printTable = true; return;
+        case kNoAutoAdjust: options.autoAdjust = false; return;
+        case kCaption: options.showCaption = true; return;
+        case kEncoding: options.encoding = ParseEncoding(value); return;
+        case kLenient: options.lenient = true; return;
+        case kBatch:
+            options.batch = true;
+            if (value != nullptr)
+                options.numbers.emplace_back(value);
+            return;
+        case kFormat: options.format = ParseRowFormat(value); return;
+        case kJobs: options.jobs = ParseJobs(value); return;
+    }
+}
+
+// getopt_long takes any unambiguous start of a name (--tab for --table);
+// here only whole names count, so that an option added later cannot make
+// a shortened one that a script relies on ambiguous.
+bool IsShortenedOrUnknown(std::string_view argument)
+{
+    if (argument.substr(0, 2) != "--")
+        return false;
+    const std::string_view name = argument.substr(2, argument.find('=') - 2);
+    for (const option& known : kLongOptions)
+        if (known.name != nullptr && name == known.name)
+            return false;
+    return true;
+}
+
+// Refuses `argument`: a shortened or unknown name, or what getopt_long
+// refused, as ':' (a value missing) or '?'.
+[[noreturn]] void Refuse(int result, std::string_view argument)
+{
+    if (IsShortenedOrUnknown(argument))
+        throw UsageError("unknown option " + std::string(argument));
+    const std::string name(argument.substr(0, argument.find('=')));
+    if (result == ':')
+        throw UsageError(name + " needs a value");
+    if (argument.substr(0, 2) == "--")
+        throw UsageError(name + " takes no value");
+    throw UsageError("unknown option -" + std::string(1, static_cast<char>(optopt)));
+}
+
+// The arguments as getopt_long takes them: after a program name, ended by null.
+class ArgumentVector final {
+public:
+    explicit ArgumentVector(const std::vector<std::string>& arguments) : texts_(arguments)
+    {
+        pointers_.push_back(name_);
+        for (std::string& text : texts_)
+            pointers_.push_back(text.data());
+        pointers_.push_back(nullptr);
+    }
+    ArgumentVector(const ArgumentVector&) = delete;
+    ArgumentVector& operator=(const ArgumentVector&) = delete;
+
+    int Count() const { return static_cast<int>(pointers_.size()) - 1; }
+    char** Data() { return pointers_.data(); }
+    std::string_view At(int i) const { return pointers_[static_cast<std::size_t>(i)]; }
+
+private:
+    char name_[16] = "kelvarin-lookup";
+    std::vector<std::string> texts_;
+    std::vector<char*> pointers_;
+};
+
 }  // namespace
 
 Options ParseOptions(const std::vector<std::string>& arguments)
 {
+    ArgumentVector argv(arguments);
     Options options;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        const auto value = [&]() -> const std::string& {
-            if (i + 1 >= arguments.size())
-                throw UsageError(argument + " needs a value");
-            return arguments[++i];
-        };
-        if (argument == "--help" || argument == "-h")
-            options.showHelp = true;
-        else if (argument == "--table")
-            options.tablePath = value();
-        else if (argument == "--add-table")
-            options.addedTables.push_back(value());
-        else if (argument == "--print-table")
-            options.printTable = true;
-        else if (argument == "--no-auto-adjust")
-            options.autoAdjust = false;
-        else if (argument == "--caption")
-            options.showCaption = true;
-        else if (argument == "--encoding")
-            options.encoding = ParseEncoding(value());
-        else if (argument == "--lenient")
-            options.lenient = true;
-        else if (argument == "--batch")
-            options.batch = true;
-        else if (argument == "--format")
-            options.format = ParseRowFormat(value());
-        else if (argument == "--jobs")
-            options.jobs = ParseJobs(value());
-        else if (argument.size() > 1 && argument.rfind("--", 0) == 0)
-            throw UsageError("unknown option " + argument);
-        else
-            options.numbers.push_back(argument);
+    optind = 0;  // a scan of its own: glibc starts over, forgetting an earlier one
+    opterr = 0;  // the messages are ours
+    for (;;) {
+        // The argument being read: a run of short options stays at optind
+        // until its last letter.
+        const int at = optind == 0 ? 1 : optind;
+        const int result =
+            getopt_long(argv.Count(), argv.Data(), kShortOptions, kLongOptions, nullptr);
+        if (result == -1)
+            break;
+        if (result == ':' || result == '?' || IsShortenedOrUnknown(argv.At(at)))
+            Refuse(result, argv.At(at));
+        Take(options, static_cast<OptionId>(result), optarg);
     }
+    // After "--", every argument is an operand.
+    for (int i = optind; i < argv.Count(); ++i)
+        options.numbers.emplace_back(argv.At(i));
     CheckCombination(options);
     return options;
 }

@@ -34,7 +34,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Parses the arguments after the program name; throws UsageError.
+// Parses the arguments after the program name, as GNU tools do: a value
+// after its option or after '=', operands anywhere, none but operands
+// after "--". Throws UsageError. Uses getopt's process-wide state, so one
+// thread at a time.
 Options ParseOptions(const std::vector<std::string>& arguments);
 
 extern const char* const kHelpText;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "chunk_rows.h"
 #include "number_chunk.h"
 
 #include <condition_variable>

@@ -1,6 +1,6 @@
 #include "progress_bar.h"
 
-#include <unistd.h>
+#include "descriptor_io.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -90,9 +90,7 @@ double ProgressBar::SecondsSinceStart(Clock::time_point now) const
 // earlier drawing left. A failed write is ignored: progress is a courtesy.
 void ProgressBar::Draw(const std::string& text, bool endLine) const
 {
-    const std::string line = "\r" + text + "\x1b[K" + (endLine ? "\n" : "");
-    const ssize_t ignored = ::write(fd_, line.data(), line.size());
-    static_cast<void>(ignored);
+    static_cast<void>(WriteAll(fd_, "\r" + text + "\x1b[K" + (endLine ? "\n" : "")));
 }
 
 }  // namespace kelvarin::cli

@@ -1,6 +1,7 @@
 #include "row_writer.h"
 
 #include "field_text.h"
+#include "gbk_text.h"
 #include "number_search.h"
 
 #include <array>
@@ -16,6 +17,22 @@ std::string_view LevelText(int level)
 }
 
 }  // namespace
+
+void AppendLocationRowEnd(std::string& out, std::string_view gbkLocation, Encoding encoding,
+                          RowFormat format)
+{
+    const std::string utf8 = encoding == Encoding::Utf8 ? Utf8FromGbk(gbkLocation) : "";
+    const std::string_view text = encoding == Encoding::Utf8 ? std::string_view(utf8) : gbkLocation;
+    if (format == RowFormat::JsonLines) {
+        out += ",\"location\":\"";
+        AppendJsonStringBody(out, text, encoding);
+        out += "\"}\n";
+    } else {
+        out += '\t';
+        AppendTsvField(out, text);
+        out += '\n';
+    }
+}
 
 RowWriter::RowWriter(Encoding encoding, RowFormat format, std::string& out, bool lookedUpColumn)
     : encoding_(encoding), format_(format), out_(out), lookedUpColumn_(lookedUpColumn)

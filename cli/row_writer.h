@@ -6,19 +6,25 @@
 #include <string>
 #include <string_view>
 
-// Writes the rows of a bulk lookup: number, precision level, location, as
-// tab-separated values or JSON Lines, each row ending in LF. With
-// `lookedUpColumn`, the number is the input as written, and a fourth column
-// ("looked_up" in JSON Lines) gives the number looked up.
+// The rows of a bulk lookup: number, precision level, location, as
+// tab-separated values or JSON Lines, each row ending in LF.
 namespace kelvarin::cli {
 
+// Appends the end of a row that found the code page 936 location
+// `gbkLocation`: everything after the level, that is the location field and
+// what closes the row.
+void AppendLocationRowEnd(std::string& out, std::string_view gbkLocation, Encoding encoding,
+                          RowFormat format);
+
+// Writes rows. With `lookedUpColumn`, the number is the input as written, and
+// a fourth column ("looked_up" in JSON Lines) gives the number looked up.
 class RowWriter final {
 public:
     // Appends the rows to `out`.
     RowWriter(Encoding encoding, RowFormat format, std::string& out, bool lookedUpColumn = false);
 
     // One row for a location found at `level` when `number` was looked up;
-    // `rowEnd` is the location's (see location_row_ends.h).
+    // `rowEnd` is the location's (see AppendLocationRowEnd).
     void WriteFound(std::string_view input, std::string_view number, int level,
                     std::string_view rowEnd);
 

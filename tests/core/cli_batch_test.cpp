@@ -168,6 +168,34 @@ TEST_F(BatchLookup, RowsOfOneNumberComeInTableOrderWhateverOrderTheKeysSortIn)
     EXPECT_EQ(result.status, 0);
 }
 
+// Past some tens of kilobytes of distinct places the index keeps no shown
+// texts: each row end is then made from its entry, and the entries that
+// share a location share it.
+TEST_F(BatchLookup, RowsFromATableOfMorePlacesThanTheIndexShows)
+{
+    std::string table;
+    const auto place = [](int i) {
+        std::string text = std::to_string(10000 + i).substr(1);
+        for (int repeat = 0; repeat < 40; ++repeat)
+            text += "甲";
+        return text;
+    };
+    for (int i = 0; i < 1000; ++i)
+        table += "0105880" + std::to_string(10000 + i).substr(1) + "," + place(i) + "\n";
+    table += "0201234,乙地\n0201234,乙地\n";
+    Write("many.txt", table);
+    Write("numbers.txt", "01058800007\n02012345678\n01058800999\n01058800007\n");
+    const std::string expected = "01058800007\t11\t" + place(7) +
+                                 "\n02012345678\t7\t乙地\n02012345678\t7\t乙地\n01058800999\t11\t" +
+                                 place(999) + "\n01058800007\t11\t" + place(7) + "\n";
+    for (const std::string jobs : {"1", "3"}) {
+        const CommandResult result = Shell(
+            "\"$LOOKUP\" --table \"$DIR/many.txt\" --batch \"$DIR/numbers.txt\" --jobs " + jobs);
+        EXPECT_EQ(result.out, expected) << jobs;
+        EXPECT_EQ(result.status, 0) << jobs;
+    }
+}
+
 TEST_F(BatchLookup, GbkWritesCodePage936LocationsWithLineFeeds)
 {
     const std::string input = "07722684855\n02022201234\n";

@@ -57,11 +57,41 @@ TEST_F(LookupProgram, ExitStatusAndMessages)
         {"--encoding latin1 01058800001", 2,
          "kelvarin-lookup: unknown encoding 'latin1' (use utf-8 or gbk)\n"},
         {"", 2, "kelvarin-lookup: no number given (see --help)\n"},
+        {"--table='" + table + "' -- 01058800001", 0, ""},
+        // Refused with one line of its own, none from getopt.
+        {"-x 01058800001", 2, "kelvarin-lookup: unknown option -x\n"},
+        {"--caption=yes 01058800001", 2, "kelvarin-lookup: --caption takes no value\n"},
+        {"--tab '" + table + "' 01058800001", 2, "kelvarin-lookup: unknown option --tab\n"},
     };
     for (const auto& c : cases) {
         const CommandResult result = Run(c.arguments);
         EXPECT_EQ(result.status, c.status) << c.arguments;
         EXPECT_EQ(result.err, c.err) << c.arguments;
+    }
+}
+
+TEST_F(LookupProgram, ValuesAfterEqualsSignsAndNumbersAfterTwoHyphensRunAsTheSpacedForms)
+{
+    const std::string table = WriteTable(kFiveLines);
+    const std::string numbers = WriteTable("01058800001\n08303152069\n", "numbers.txt");
+    const struct {
+        std::string joined;
+        std::string apart;
+    } cases[] = {
+        {"--table='" + table + "' --caption -- 01058800001 02022201234",
+         "--table '" + table + "' --caption 01058800001 02022201234"},
+        {"--encoding=gbk --table='" + table + "' 08303152069",
+         "--encoding gbk --table '" + table + "' 08303152069"},
+        {"--table='" + table + "' --batch='" + numbers + "' --format=jsonl --jobs=2",
+         "--table '" + table + "' --batch '" + numbers + "' --format jsonl --jobs 2"},
+    };
+    for (const auto& c : cases) {
+        const CommandResult joined = Run(c.joined);
+        const CommandResult apart = Run(c.apart);
+        EXPECT_NE(apart.out, "") << c.apart;
+        EXPECT_EQ(joined.out, apart.out) << c.joined;
+        EXPECT_EQ(joined.status, apart.status) << c.joined;
+        EXPECT_EQ(joined.err, "") << c.joined;
     }
 }
 

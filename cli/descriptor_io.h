@@ -6,13 +6,19 @@
 #include <string_view>
 #include <vector>
 
+// Reading and writing file descriptors without stdio's buffers: lines in
+// through one buffer of a set size, bytes out in full.
+namespace kelvarin::cli {
+
+// Writes every byte of `bytes` to `fd`, again after a signal or a short
+// write; returns 0, or the errno of the write that failed.
+[[nodiscard]] int WriteAll(int fd, std::string_view bytes);
+
 // Reads a file descriptor line by line through one buffer, so that memory
 // stays the same however many lines come and however long they are: a line
 // longer than `bufferBytes` is given cut to that size and said to be, the
 // rest of it read past. A number is a few bytes, so nothing that could be one
 // is cut.
-namespace kelvarin::cli {
-
 class LineReader final {
 public:
     // `beforeRead` runs before each read from the descriptor, which may wait.

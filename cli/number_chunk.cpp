@@ -1,8 +1,13 @@
-#include "chunk_reader.h"
+#include "number_chunk.h"
 
-#include "line_reader.h"
+#include "descriptor_io.h"
+#include "ordered_chunks.h"
+#include "progress_bar.h"
 
-#include <utility>
+#include <unistd.h>
+
+#include <iostream>
+#include <system_error>
 
 namespace kelvarin::cli {
 namespace {
@@ -13,6 +18,12 @@ constexpr uint64_t kNumbersBetweenProgressChecks = 4096;
 bool IsBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\r';
+}
+
+void WriteRows(std::string_view rows)
+{
+    if (const int error = WriteAll(STDOUT_FILENO, rows))
+        throw std::system_error(error, std::generic_category(), "cannot write the results");
 }
 
 class ChunkReader final {
@@ -59,6 +70,23 @@ private:
 };
 
 }  // namespace
+
+void ChunkRows::WriteOut()
+{
+    const std::string_view rows = rows_;
+    std::size_t written = 0;
+    for (const auto& [offset, message] : messages_) {
+        WriteRows(rows.substr(written, offset - written));
+        written = offset;
+        // Unbuffered: on a terminal or pipe shared with the rows, it lands
+        // between the rows before and after it.
+        std::cerr << message;
+    }
+    WriteRows(rows.substr(written));
+    rows_.clear();
+    messages_.clear();
+    messageBytes_ = 0;
+}
 
 std::string_view TrimNumberLine(std::string_view line)
 {

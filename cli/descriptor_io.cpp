@@ -1,4 +1,4 @@
-#include "line_reader.h"
+#include "descriptor_io.h"
 
 #include <unistd.h>
 
@@ -8,6 +8,18 @@
 #include <utility>
 
 namespace kelvarin::cli {
+
+int WriteAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t count = ::write(fd, bytes.data(), bytes.size());
+        if (count < 0 && errno != EINTR)
+            return errno;
+        if (count > 0)
+            bytes.remove_prefix(static_cast<std::size_t>(count));
+    }
+    return 0;
+}
 
 // One byte more than a line may hold: a full buffer without a line break is
 // then a line that is longer, not one that may end with the next byte.

@@ -1,11 +1,15 @@
-#include "line_reader.h"
+#include "descriptor_io.h"
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace kelvarin::cli {
@@ -88,6 +92,60 @@ TEST(CliLineReader, ReadsInBlocksOfTheBufferSize)
 {
     const std::string input(10000, '\n');
     EXPECT_EQ(ReadAll(input, 4096).reads, 4);  // three blocks and the end
+}
+
+void Interrupted(int) {}
+
+// A write into a full pipe that a signal interrupts ends early: short, or
+// with EINTR when nothing was written yet. Signals come every millisecond
+// while a slow reader empties the pipe.
+TEST(CliWriteAll, WritesEveryByteThroughSignalsAndShortWrites)
+{
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    std::string bytes(4 << 20, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 7 % 251);
+
+    sigset_t alarm;
+    sigemptyset(&alarm);
+    sigaddset(&alarm, SIGALRM);
+    pthread_sigmask(SIG_BLOCK, &alarm, nullptr);  // the reader inherits the block
+    std::string received;
+    std::thread reader([&] {
+        char block[16384];
+        for (ssize_t count; (count = ::read(pipeEnds[0], block, sizeof block)) > 0;) {
+            received.append(block, static_cast<std::size_t>(count));
+            ::usleep(100);
+        }
+    });
+    pthread_sigmask(SIG_UNBLOCK, &alarm, nullptr);
+    struct sigaction action {};
+    action.sa_handler = Interrupted;  // without SA_RESTART
+    struct sigaction before {};
+    sigaction(SIGALRM, &action, &before);
+    const itimerval everyMillisecond{{0, 1000}, {0, 1000}};
+    setitimer(ITIMER_REAL, &everyMillisecond, nullptr);
+
+    const int error = WriteAll(pipeEnds[1], bytes);
+
+    const itimerval stopped{};
+    setitimer(ITIMER_REAL, &stopped, nullptr);
+    sigaction(SIGALRM, &before, nullptr);
+    ::close(pipeEnds[1]);
+    reader.join();
+    ::close(pipeEnds[0]);
+    EXPECT_EQ(error, 0);
+    EXPECT_TRUE(received == bytes) << received.size() << " bytes of " << bytes.size();
+}
+
+TEST(CliWriteAll, GivesTheErrnoOfAFailedWrite)
+{
+    std::FILE* full = std::fopen("/dev/full", "w");
+    ASSERT_NE(full, nullptr);
+    EXPECT_EQ(WriteAll(fileno(full), "01058800001\n"), ENOSPC);
+    std::fclose(full);
+    EXPECT_EQ(WriteAll(-1, "x"), EBADF);
 }
 
 }  // namespace

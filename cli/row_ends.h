@@ -1,0 +1,104 @@
+#pragma once
+
+#include "location_table.h"
+#include "number_search.h"
+#include "options.h"
+#include "prefix_index.h"
+
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+// The row ends (see AppendLocationRowEnd) of the locations a bulk lookup
+// finds, each made the first time a job writes it and kept for every job,
+// since converting code page 936 to UTF-8 costs far more than copying and a
+// bulk run writes the same locations again and again. Reading one made
+// takes no lock; making one takes a short one.
+namespace kelvarin::cli {
+
+class RowEnds final {
+public:
+    RowEnds(const LocationTable& table, Encoding encoding, RowFormat format);
+
+    // Calls `write` with the row end of each entry of `match`, in table
+    // order. `scratch` is the caller's own, for a match that the index
+    // holds out of that order. Several threads may call it at once.
+    template <typename Write>
+    void ForEach(const BestMatch& match, std::vector<uint32_t>& scratch, Write&& write)
+    {
+        // Inline, only the common case: shown texts in table order.
+        const IndexRange range = match.positions;
+        if (index_.ShowsInTableOrder(range)) {
+            for (uint32_t position = range.begin; position < range.end; ++position)
+                write(Of(shown_[position] & ~kShownBelowPrevious));
+            return;
+        }
+        for (const uint32_t key : KeysInTableOrder(match, scratch))
+            write(Of(key));
+    }
+
+private:
+    // The row end for `key`: where its shown text starts when the index has
+    // them, else the entry.
+    std::string_view Of(uint32_t key)
+    {
+        const char* stored = made_[key].load(std::memory_order_acquire);
+        if (stored == nullptr)
+            stored = Make(key);
+        return Stored(stored);
+    }
+
+    // Keys viewed in place.
+    struct Keys {
+        const uint32_t* first;
+        const uint32_t* last;
+
+        const uint32_t* begin() const { return first; }
+        const uint32_t* end() const { return last; }
+    };
+
+    // The keys of the entries of `match` in table order, when the index has
+    // no shown texts or has them out of that order.
+    Keys KeysInTableOrder(const BestMatch& match, std::vector<uint32_t>& scratch) const;
+    const char* Make(uint32_t key);
+    std::string_view LocationOf(uint32_t key) const;
+    const char* Store(std::string_view rowEnd);
+
+    // A stored row end: its length in two bytes, then its bytes.
+    static std::string_view Stored(const char* stored)
+    {
+        uint16_t length = 0;
+        std::memcpy(&length, stored, sizeof length);
+        return {stored + sizeof length, length};
+    }
+
+    const LocationTable& table_;
+    const PrefixIndex& index_;
+    // The index's shown texts, or null. With them, the keys are the few
+    // thousand places a table names, which stay in cache, not its entries.
+    const uint32_t* shown_;
+    Encoding encoding_;
+    RowFormat format_;
+    // Per key, the row end once made: its length in two bytes, then its bytes.
+    std::unique_ptr<std::atomic<const char*>[]> made_;
+
+    std::mutex making_;  // guards what follows
+    // The row ends, in blocks that never move, one after another, so that
+    // they stay together in cache.
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::size_t blockUsed_ = 0;
+    // Without shown texts: by code page 936 text, viewing a copy in
+    // locations_, which never moves its strings, so that the entries that
+    // share a location share its row end.
+    std::unordered_map<std::string_view, const char*> byLocation_;
+    std::deque<std::string> locations_;
+};
+
+}  // namespace kelvarin::cli
