@@ -4,7 +4,7 @@
 //   kelvarin-benchgen table LINES SEED     a synthetic table file (UTF-8) for --table
 #include "gbk_text.h"
 #include "number_picks.h"
-#include "program_table.h"
+#include "shipped_table.h"
 #include "synthetic_table.h"
 #include "written_forms.h"
 

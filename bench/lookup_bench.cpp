@@ -5,7 +5,7 @@
 #include "geocoder.h"
 #include "lookup_loop.h"
 #include "number_picks.h"
-#include "program_table.h"
+#include "shipped_table.h"
 
 #include <iostream>
 

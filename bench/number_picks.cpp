@@ -38,7 +38,7 @@ std::optional<PickedNumber> PickFixedLine(const LocationTable& table)
 {
     std::optional<PickedNumber> best;
     for (int32_t i = 0; i < table.EntryCount(); ++i) {
-        const std::string_view digits = LeadingDigits(table.EntryTextUnchecked(i));
+        const std::string_view digits = LeadingDigits(table.EntryText(i));
         if (digits.size() < 6 || digits[0] != '0' || digits[1] == '0')
             continue;
         const std::string number = Padded(digits, 12, '0');
@@ -54,7 +54,7 @@ std::optional<PickedNumber> PickFixedLine(const LocationTable& table)
 std::optional<PickedNumber> PickMobile(const LocationTable& table)
 {
     for (int32_t i = 0; i < table.EntryCount(); ++i) {
-        const std::string_view digits = LeadingDigits(table.EntryTextUnchecked(i));
+        const std::string_view digits = LeadingDigits(table.EntryText(i));
         if (digits.size() < 7 || digits[0] != '1')
             continue;
         for (const char filler : {'0', '5', '9'}) {
@@ -88,7 +88,7 @@ std::vector<std::string> MixedNumbers(const LocationTable& table, int count, uin
     for (int i = 0; i < count; ++i) {
         std::string number;
         if (table.EntryCount() > 0 && static_cast<int>(below(100)) < kGrownFromKeysPercent)
-            number = LeadingDigits(table.EntryTextUnchecked(
+            number = LeadingDigits(table.EntryText(
                 static_cast<int32_t>(below(static_cast<uint64_t>(table.EntryCount())))));
         else
             number = below(2) == 0 ? "0" : "1";

@@ -1,5 +1,6 @@
 // Lookup time against table size, on synthetic tables.
 #include "benchmarks.h"
+#include "list_order.h"
 #include "lookup_loop.h"
 #include "number_picks.h"
 #include "synthetic_table.h"
@@ -22,7 +23,8 @@ const LocationTable& SyntheticTable(int lines)
     // timing; ten million lines take some 40 s and 3 GB.
     if (!table)
         table = std::make_unique<const LocationTable>(
-            LocationTable::FromLines(SyntheticTableLines(lines, 20240601)));
+            LocationTable::FromOrderedLines(
+                SortedInListOrder(TableLines(SyntheticTableLines(lines, 20240601)))));
     return *table;
 }
 

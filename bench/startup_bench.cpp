@@ -3,7 +3,7 @@
 // start-up is timed in fresh processes by kelvarin-startup-bench.
 #include "benchmarks.h"
 #include "prefix_index.h"
-#include "program_table.h"
+#include "shipped_table.h"
 
 namespace kelvarin::bench {
 namespace {

@@ -6,6 +6,7 @@
 #include "number_search.h"
 #include "options.h"
 #include "program_table.h"
+#include "shipped_table.h"
 #include "system_texts.h"
 #include "written_number.h"
 
@@ -72,7 +73,8 @@ private:
 
 LocationTable LoadTable(const cli::Options& options)
 {
-    return ReadChosenTable(TableChoice{options.tablePath, options.addedTables});
+    return ReadChosenTable(TableChoice{options.tablePath, options.addedTables},
+                           ShippedTableImage());
 }
 
 ExitStatus PrintTable(const LocationTable& table)
@@ -80,7 +82,7 @@ ExitStatus PrintTable(const LocationTable& table)
     OutputBuffer out(STDOUT_FILENO);
     const LineWriter writer(cli::Encoding::Utf8, out);
     for (int32_t i = 0; i < table.EntryCount(); ++i)
-        writer.Write(table.EntryTextUnchecked(i));
+        writer.Write(table.EntryText(i));
     out.Flush();
     return cli::kAllFound;
 }

@@ -32,11 +32,11 @@ RowEnds::RowEnds(const LocationTable& table, Encoding encoding, RowFormat format
 {
 }
 
-RowEnds::Keys RowEnds::KeysInTableOrder(const BestMatch& match,
-                                        std::vector<uint32_t>& scratch) const
+std::span<const uint32_t> RowEnds::KeysInTableOrder(const BestMatch& match,
+                                                    std::vector<uint32_t>& scratch) const
 {
     if (shown_ == nullptr)
-        return {match.entries.begin(), match.entries.end()};
+        return match.entries;
     // The positions, in the order of their entries, which is table order.
     const IndexRange range = match.positions;
     scratch.resize(range.end - range.begin);
@@ -46,7 +46,7 @@ RowEnds::Keys RowEnds::KeysInTableOrder(const BestMatch& match,
               [entries](uint32_t a, uint32_t b) { return entries[a] < entries[b]; });
     for (uint32_t& key : scratch)
         key = shown_[key] & ~kShownBelowPrevious;
-    return {scratch.data(), scratch.data() + scratch.size()};
+    return scratch;
 }
 
 // Converted before the lock, so that jobs making different row ends at the
@@ -76,7 +76,7 @@ const char* RowEnds::Make(uint32_t key)
 std::string_view RowEnds::LocationOf(uint32_t key) const
 {
     if (shown_ == nullptr)
-        return ShownLocation(table_.EntryTextUnchecked(static_cast<int32_t>(key)));
+        return ShownLocation(table_.EntryText(static_cast<int32_t>(key)));
     // A length byte, then the text.
     const char* const shownText = index_.Image().shownTexts + key;
     return {shownText + 1, static_cast<unsigned char>(*shownText)};

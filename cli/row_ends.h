@@ -11,6 +11,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -55,18 +56,9 @@ private:
         return Stored(stored);
     }
 
-    // Keys viewed in place.
-    struct Keys {
-        const uint32_t* first;
-        const uint32_t* last;
-
-        const uint32_t* begin() const { return first; }
-        const uint32_t* end() const { return last; }
-    };
-
     // The keys of the entries of `match` in table order, when the index has
     // no shown texts or has them out of that order.
-    Keys KeysInTableOrder(const BestMatch& match, std::vector<uint32_t>& scratch) const;
+    std::span<const uint32_t> KeysInTableOrder(const BestMatch& match, std::vector<uint32_t>& scratch) const;
     const char* Make(uint32_t key);
     std::string_view LocationOf(uint32_t key) const;
     const char* Store(std::string_view rowEnd);

@@ -3,6 +3,7 @@
 // every time, and no shown location that cuts a double-byte character.
 #include "fuzz_check.h"
 #include "gbk_text.h"
+#include "list_order.h"
 #include "location_table.h"
 #include "number_search.h"
 #include "prefix_index.h"
@@ -200,7 +201,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     std::vector<std::string> lines = Lines(in);
     const std::string number = Number(in, lines);
     const kelvarin::LocationTable built = listOrder
-                                              ? kelvarin::LocationTable::FromLines(std::move(lines))
+                                              ? kelvarin::LocationTable::FromOrderedLines(
+                                                    kelvarin::SortedInListOrder(kelvarin::TableLines(lines)))
                                               : kelvarin::LocationTable::FromOrderedLines(lines);
     // Now and then the index behind a directory of a size that so small a
     // table would not get, up to the shipped table's 6 digits; that one,

@@ -92,9 +92,4 @@ uint32_t ListCollation::HyphenCount(std::string_view gbkLine) const
     return static_cast<uint32_t>(std::count(text.begin(), text.end(), u'-'));
 }
 
-bool ListCollation::Less(std::string_view gbkA, std::string_view gbkB) const
-{
-    return SortKey(gbkA) < SortKey(gbkB);
-}
-
 }  // namespace kelvarin

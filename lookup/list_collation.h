@@ -36,9 +36,6 @@ public:
     // The hyphens of the line, which count only between otherwise equal lines.
     uint32_t HyphenCount(std::string_view gbkLine) const;
 
-    // True when line a comes before line b.
-    bool Less(std::string_view gbkA, std::string_view gbkB) const;
-
 private:
     struct CollatorCloser {
         void operator()(UCollator* collator) const;

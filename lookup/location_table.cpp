@@ -1,6 +1,5 @@
 #include "location_table.h"
 
-#include "list_order.h"
 #include "prefix_index.h"
 
 namespace kelvarin {
@@ -9,14 +8,7 @@ namespace {
 
 constexpr uint32_t kEmptyOffsets[] = {0};
 
-std::string IndexErrorText(int32_t index)
-{
-    return "List index out of bounds (" + std::to_string(index) + ")";
-}
-
 }  // namespace
-
-ListIndexError::ListIndexError(int32_t index) : std::out_of_range(IndexErrorText(index)) {}
 
 LocationTable::LocationTable() : image_{std::string_view(), kEmptyOffsets, 0}
 {
@@ -46,19 +38,6 @@ LocationTable LocationTable::FromImage(const TableImage& image)
     return table;
 }
 
-LocationTable LocationTable::FromLines(TableLines gbkLines)
-{
-    // A statement of its own, so that the unsorted lines are gone before
-    // the index is built.
-    TableLines sorted = SortedInListOrder(std::move(gbkLines));
-    return FromOrderedLines(std::move(sorted));
-}
-
-LocationTable LocationTable::FromLines(const std::vector<std::string>& gbkLines)
-{
-    return FromLines(TableLines(gbkLines));
-}
-
 LocationTable LocationTable::FromOrderedLines(TableLines gbkLines)
 {
     return LocationTable(std::make_shared<const TableLines>(std::move(gbkLines)));
@@ -67,13 +46,6 @@ LocationTable LocationTable::FromOrderedLines(TableLines gbkLines)
 LocationTable LocationTable::FromOrderedLines(const std::vector<std::string>& gbkLines)
 {
     return FromOrderedLines(TableLines(gbkLines));
-}
-
-std::string_view LocationTable::EntryText(int32_t index) const
-{
-    if (index < 0 || index >= image_.count)
-        throw ListIndexError(index);
-    return EntryTextUnchecked(index);
 }
 
 }  // namespace kelvarin

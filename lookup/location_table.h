@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,11 +39,6 @@ inline TableImage ImageOf(const TableLines& lines)
     return {lines.Bytes(), lines.Offsets().data(), static_cast<int32_t>(lines.Count())};
 }
 
-class ListIndexError : public std::out_of_range {
-public:
-    explicit ListIndexError(int32_t index);
-};
-
 class LocationTable final {
 public:
     LocationTable();
@@ -53,22 +47,15 @@ public:
     // must outlive the table.
     static LocationTable FromImage(const TableImage& image);
 
-    // Sorts the code page 936 lines into list order and keeps them.
-    static LocationTable FromLines(TableLines gbkLines);
-    static LocationTable FromLines(const std::vector<std::string>& gbkLines);
-
     // Keeps the code page 936 lines in the order given.
     static LocationTable FromOrderedLines(TableLines gbkLines);
     static LocationTable FromOrderedLines(const std::vector<std::string>& gbkLines);
 
     int32_t EntryCount() const { return image_.count; }
 
-    // The whole text of entry `index`, a view into the table; throws
-    // ListIndexError when the index is outside 0 .. EntryCount() - 1.
-    std::string_view EntryText(int32_t index) const;
-
-    // EntryText without the range check, for callers that loop over the range.
-    std::string_view EntryTextUnchecked(int32_t index) const { return image_.Line(index); }
+    // The whole text of entry `index` (0 .. EntryCount() - 1), a view into
+    // the table.
+    std::string_view EntryText(int32_t index) const { return image_.Line(index); }
 
     // The image, its `index` always set.
     const TableImage& Image() const { return image_; }

@@ -19,7 +19,7 @@ void ScanForPrefix(const LocationTable& table, std::string_view prefix, OnMatch&
 {
     const int32_t count = table.EntryCount();
     for (int32_t index = 0; index < count; ++index) {
-        const std::string_view text = table.EntryTextUnchecked(index);
+        const std::string_view text = table.EntryText(index);
         if (text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0)
             onMatch(text);
     }
@@ -111,7 +111,7 @@ void AppendLocations(const LocationTable& table, IndexRange range, const LookupO
     }
     std::vector<uint32_t> scratch;
     for (const uint32_t entry : index.EntriesInTableOrder(range, scratch))
-        output.appendLine(ShownLocation(table.EntryTextUnchecked(static_cast<int32_t>(entry))));
+        output.appendLine(ShownLocation(table.EntryText(static_cast<int32_t>(entry))));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -37,10 +38,10 @@ struct LookupResult {
 struct BestMatch {
     int startLevel = kLowestPrecisionLevel;  // the first level tried
     int level = kLowestPrecisionLevel;       // the level that matched, else the last one tried
-    EntrySpan entries;                       // in table order; empty when nothing matched
+    std::span<const uint32_t> entries;                       // in table order; empty when nothing matched
     IndexRange positions;                    // the index positions of those entries
 
-    bool Found() const { return entries.size > 0; }
+    bool Found() const { return !entries.empty(); }
 };
 
 // The entries of the highest level with a match. `scratch` holds them when

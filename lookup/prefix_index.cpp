@@ -5,6 +5,7 @@
 #include "shown_texts.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -22,6 +23,12 @@ constexpr uint64_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
 // leading zero bits of their difference gives them.
 constexpr int kDigitBits = 4;
 constexpr int kKeyBits = 64;
+
+// std::byteswap comes with C++23.
+constexpr uint64_t ByteSwap(uint64_t bytes)
+{
+    return __builtin_bswap64(bytes);
+}
 
 uint64_t DigitNibble(char digit, std::size_t place)
 {
@@ -43,7 +50,7 @@ std::pair<uint64_t, uint64_t> EightDigits(uint64_t bytes)
 {
     // Each byte its digit plus one; the first byte to the top, then the
     // bytes' low nibbles packed pairwise, then in fours, then in eights.
-    uint64_t nibbles = __builtin_bswap64(bytes - 0x2F2F2F2F2F2F2F2FULL);
+    uint64_t nibbles = ByteSwap(bytes - 0x2F2F2F2F2F2F2F2FULL);
     nibbles = (nibbles | (nibbles >> 4)) & 0x00FF00FF00FF00FFULL;
     nibbles = (nibbles | (nibbles >> 8)) & 0x0000FFFF0000FFFFULL;
     nibbles = (nibbles | (nibbles >> 16)) & 0x00000000FFFFFFFFULL;
@@ -70,8 +77,8 @@ std::pair<uint64_t, uint64_t> KeyAndSixDigitValue(std::string_view digits)
     }
     uint64_t bytes = 0;
     std::memcpy(&bytes, digits.data(), kEight);
-    if constexpr (__BYTE_ORDER__ == __ORDER_BIG_ENDIAN__)
-        bytes = __builtin_bswap64(bytes);
+    if constexpr (std::endian::native == std::endian::big)
+        bytes = ByteSwap(bytes);
     auto [key, value] = EightDigits(bytes);
     for (std::size_t place = kEight; place < digits.size(); ++place)
         key |= DigitNibble(digits[place], place);
@@ -98,7 +105,7 @@ int SharedDigits(uint64_t a, uint64_t b)
 {
     if (a == b)
         return kLongestIndexedPrefix;
-    return __builtin_clzll(a ^ b) / kDigitBits;
+    return std::countl_zero(a ^ b) / kDigitBits;
 }
 
 std::size_t LeadingDigitCount(std::string_view text)
@@ -323,20 +330,6 @@ PrefixIndex PrefixIndex::FromImage(const PrefixIndexImage& image)
     return index;
 }
 
-IndexRange PrefixIndex::Find(std::string_view digits) const
-{
-    CheckPrefix(digits);
-    const auto [key, sixDigitValue] = KeyAndSixDigitValue(digits);
-    return Narrow(key, digits.size(), SixDigitRange(key, sixDigitValue));
-}
-
-LongestMatch PrefixIndex::FindLongestPrefix(std::string_view digits) const
-{
-    LongestMatch match;
-    match.length = FindLongestPrefix(digits, match.range);
-    return match;
-}
-
 int PrefixIndex::FindLongestPrefix(std::string_view digits, IndexRange& range) const
 {
     CheckPrefix(digits);
@@ -398,7 +391,7 @@ IndexRange PrefixIndex::Narrow(uint64_t key, std::size_t length, IndexRange with
     return {static_cast<uint32_t>(low - keys), static_cast<uint32_t>(high - keys)};
 }
 
-EntrySpan PrefixIndex::EntriesInTableOrder(IndexRange range, std::vector<uint32_t>& scratch) const
+std::span<const uint32_t> PrefixIndex::EntriesInTableOrder(IndexRange range, std::vector<uint32_t>& scratch) const
 {
     const uint32_t* const first = image_.entries + range.begin;
     const std::size_t size = range.end - range.begin;

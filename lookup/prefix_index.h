@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -63,22 +64,6 @@ struct IndexRange {
     bool Empty() const { return begin == end; }
 };
 
-// The longest prefix of some digits that entries begin with: its length
-// (0 when not even 6 digits match) and the positions of those entries.
-struct LongestMatch {
-    IndexRange range;
-    int length = 0;
-};
-
-// Entry indexes in ascending order, viewed in place.
-struct EntrySpan {
-    const uint32_t* first = nullptr;
-    std::size_t size = 0;
-
-    const uint32_t* begin() const { return first; }
-    const uint32_t* end() const { return first + size; }
-};
-
 class PrefixIndex final {
 public:
     PrefixIndex();
@@ -96,24 +81,19 @@ public:
 
     const PrefixIndexImage& Image() const { return image_; }
 
-    // The positions of the entries whose text begins with `digits`, which
-    // must be 6 to 12 ASCII digits.
-    IndexRange Find(std::string_view digits) const;
-
     // The longest of the prefixes of `digits` (6 to 12 ASCII digits), from 6
     // digits up, that entries begin with. Keys sort like their digit strings,
     // so the key sharing the most leading digits with `digits` is one of the
     // two around the place where `digits` would go: one search finds both.
-    LongestMatch FindLongestPrefix(std::string_view digits) const;
-
-    // The same, the positions written to `range`, the length returned: a
-    // returned pair of 32-bit positions makes the compiler put them
-    // together through memory, which stalls the search's callers.
+    // Returns the length (0 when not even 6 digits match) and writes the
+    // positions of those entries to `range`: a returned pair of 32-bit
+    // positions makes the compiler put them together through memory, which
+    // stalls the search's callers.
     int FindLongestPrefix(std::string_view digits, IndexRange& range) const;
 
     // The entries at the positions of `range`, in table order: a view into
     // the index when they already are, else sorted into `scratch`.
-    EntrySpan EntriesInTableOrder(IndexRange range, std::vector<uint32_t>& scratch) const;
+    std::span<const uint32_t> EntriesInTableOrder(IndexRange range, std::vector<uint32_t>& scratch) const;
 
     // True when the index has shown texts and the entries at the positions
     // of `range` are in table order, so that ShownText lists them.

@@ -8,11 +8,11 @@
 
 namespace kelvarin {
 
-LocationTable ReadChosenTable(const TableChoice& choice)
+LocationTable ReadChosenTable(const TableChoice& choice, const TableImage& builtIn)
 {
     if (choice.added.empty())
         return choice.table ? ReadLocationTableFile(*choice.table)
-                            : LocationTable::FromImage(ShippedTableImage());
+                            : LocationTable::FromImage(builtIn);
     // Files are read as lines alone: the index is built once, for the whole.
     std::vector<TableLines> read;
     if (choice.table)
@@ -21,7 +21,7 @@ LocationTable ReadChosenTable(const TableChoice& choice)
         read.push_back(ReadTableFileLines(path));
     std::vector<TableImage> tables;
     if (!choice.table)
-        tables.push_back(ShippedTableImage());
+        tables.push_back(builtIn);
     for (const TableLines& lines : read)
         tables.push_back(ImageOf(lines));
     try {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-// The table a program looks numbers up in: the lines compiled into it, or
-// the table files chosen on its command line.
+// The table a program looks numbers up in: the table built into it, or the
+// table files chosen on its command line.
 namespace kelvarin {
 
 // The table files a run reads: `table` in place of the compiled-in lines,
@@ -17,11 +17,10 @@ struct TableChoice {
     std::vector<std::string> added;
 };
 
-// The table `choice` makes, in list order; the compiled-in lines when it
-// names no file. Throws TableFileError as ReadLocationTableFile does.
-LocationTable ReadChosenTable(const TableChoice& choice);
-
-// The compiled-in lines, as the build laid them out.
-TableImage ShippedTableImage();
+// The table `choice` makes, in list order, `builtIn` being the table in
+// place of which `choice.table` is read; `builtIn` itself when the choice
+// names no file, used in place. Throws TableFileError as
+// ReadLocationTableFile does.
+LocationTable ReadChosenTable(const TableChoice& choice, const TableImage& builtIn);
 
 }  // namespace kelvarin

@@ -64,11 +64,6 @@ std::string_view NotFoundAfterNumber()
     return text;
 }
 
-std::string HeadingLine(std::string_view number)
-{
-    return std::string(HeadingBeforeNumber()).append(number);
-}
-
 std::string NotFoundLine(std::string_view number)
 {
     return std::string(NotFoundBeforeNumber()).append(number).append(NotFoundAfterNumber());

@@ -19,9 +19,6 @@ std::string_view PrecisionCaption(int level);
 // several: one look-up of the converted texts instead of one per level.
 const std::array<std::string, 7>& PrecisionCaptions();
 
-// "您所查的号码是：" followed by the number, in code page 936.
-std::string HeadingLine(std::string_view number);
-
 // "没有找到" + number + "的记录。", in code page 936.
 std::string NotFoundLine(std::string_view number);
 

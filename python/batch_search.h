@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,7 +32,7 @@ struct BatchAnswers {
     std::size_t Size() const { return levels.size(); }
     bool Valid(std::size_t i) const { return levels[i] != kInvalidNumber; }
     // The entries number i listed, in table order.
-    EntrySpan EntriesOf(std::size_t i) const
+    std::span<const uint32_t> EntriesOf(std::size_t i) const
     {
         return {entries.data() + entryStarts[i], entryStarts[i + 1] - entryStarts[i]};
     }

@@ -2,7 +2,7 @@
 // Python and C++ types and lets go of the GIL while the core works; the
 // package's .py files add pandas and Dask on top.
 #include "batch_search.h"
-#include "program_table.h"
+#include "shipped_table.h"
 #include "python_objects.h"
 #include "system_texts.h"
 #include "table_file.h"

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <unordered_map>
 
@@ -68,16 +69,16 @@ public:
     py::object Of(uint32_t entry)
     {
         const std::string_view location =
-            ShownLocation(table_.EntryTextUnchecked(static_cast<int32_t>(entry)));
+            ShownLocation(table_.EntryText(static_cast<int32_t>(entry)));
         py::object& text = texts_[location];
         if (!text)
             text = Utf8Str(location);
         return text;
     }
 
-    py::list ListOf(EntrySpan entries)
+    py::list ListOf(std::span<const uint32_t> entries)
     {
-        py::list list(entries.size);
+        py::list list(entries.size());
         std::size_t i = 0;
         for (const uint32_t entry : entries)
             PyList_SET_ITEM(list.ptr(), i++, Of(entry).release().ptr());
@@ -125,11 +126,11 @@ void SetField(const py::object& result, Py_ssize_t field, py::object value)
     PyStructSequence_SetItem(result.ptr(), field, value.release().ptr());
 }
 
-py::object MakeResult(const py::object& number, int level, EntrySpan entries,
+py::object MakeResult(const py::object& number, int level, std::span<const uint32_t> entries,
                       LocationTexts& locations, CaptionTexts& captions)
 {
     const bool valid = level != kInvalidNumber;
-    const bool found = entries.size > 0;
+    const bool found = !entries.empty();
     py::object result = Steal(PyStructSequence_New(resultType));
     SetField(result, 0, number);
     SetField(result, 1, py::bool_(valid));
@@ -149,11 +150,11 @@ py::object NumberLookedUp(const NumberTexts& numbers, const BatchAnswers& answer
     return py::reinterpret_borrow<py::object>(PyTuple_GET_ITEM(numbers.held.ptr(), i));
 }
 
-py::object JoinedLocations(EntrySpan entries, LocationTexts& locations)
+py::object JoinedLocations(std::span<const uint32_t> entries, LocationTexts& locations)
 {
-    if (entries.size == 0)
+    if (entries.empty())
         return py::none();
-    if (entries.size == 1)
+    if (entries.size() == 1)
         return locations.Of(*entries.begin());
     static const char* const kSeparator = "；";
     return py::str(kSeparator).attr("join")(locations.ListOf(entries));
@@ -208,9 +209,9 @@ py::tuple ColumnsOf(const LocationTable& table, const NumberTexts& numbers,
     LocationTexts locations(table);
     for (py::ssize_t i = 0; i < count; ++i) {
         const auto row = static_cast<std::size_t>(i);
-        const EntrySpan entries = answers.EntriesOf(row);
+        const std::span<const uint32_t> entries = answers.EntriesOf(row);
         validOf(i) = answers.Valid(row);
-        levelOf(i) = entries.size > 0 ? answers.levels[row] : 0;
+        levelOf(i) = !entries.empty() ? answers.levels[row] : 0;
         PyList_SET_ITEM(shown.ptr(), i, JoinedLocations(entries, locations).release().ptr());
         PyList_SET_ITEM(looked.ptr(), i, NumberLookedUp(numbers, answers, row).release().ptr());
     }

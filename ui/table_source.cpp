@@ -1,11 +1,13 @@
 #include "table_source.h"
 
+#include "shipped_table.h"
+
 namespace kelvarin {
 
 TableSource::TableSource(const TableChoice& choice)
 {
     if (choice.table || !choice.added.empty())
-        chosen_ = ReadChosenTable(choice);
+        chosen_ = ReadChosenTable(choice, ShippedTableImage());
 }
 
 LocationTable TableSource::Load() const

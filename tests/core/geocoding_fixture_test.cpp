@@ -2,7 +2,7 @@
 // when the table was generated.
 #include "gbk_text.h"
 #include "number_search.h"
-#include "program_table.h"
+#include "shipped_table.h"
 
 #include <gtest/gtest.h>
 

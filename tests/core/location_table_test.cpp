@@ -11,7 +11,7 @@ using testing::GbkLines;
 
 TEST(LocationTable, KeepsIdenticalLinesSideBySide)
 {
-    const LocationTable table = LocationTable::FromLines(GbkLines({
+    const LocationTable table = testing::TableInListOrder(GbkLines({
         "07722684855,柳州市广西工学院", "01058800000,北京师范大学", "07722684855,柳州市广西工学院",
         "01058800000,北京师范大学", "07722684855,柳州市广西工学院"}));
     ASSERT_EQ(table.EntryCount(), 5);
@@ -21,19 +21,8 @@ TEST(LocationTable, KeepsIdenticalLinesSideBySide)
                                         "07722684855,柳州市广西工学院"}));
 }
 
-TEST(LocationTable, IndexOutsideTheTableFailsWithTheListError)
+TEST(LocationTable, AnEmptyTableHasNoEntries)
 {
-    const LocationTable table = testing::FiveLineTable();
-    for (const int32_t index : {-1, 5, 1000000}) {
-        try {
-            table.EntryText(index);
-            ADD_FAILURE() << "no error for " << index;
-        } catch (const ListIndexError& error) {
-            EXPECT_EQ(std::string(error.what()),
-                      "List index out of bounds (" + std::to_string(index) + ")");
-        }
-    }
-    EXPECT_THROW(LocationTable().EntryText(0), ListIndexError);
     EXPECT_EQ(LocationTable().EntryCount(), 0);
 }
 
@@ -49,7 +38,7 @@ TEST(LocationTable, EntryTextIsAViewIntoTheImageWithoutACopy)
 
 TEST(LocationTable, UserDefinedAreaCharactersCountTwoBytes)
 {
-    const LocationTable table = LocationTable::FromLines(GbkLines({"0101,\xEE\x80\x80\xEE\x82\x88"}));
+    const LocationTable table = testing::TableInListOrder(GbkLines({"0101,\xEE\x80\x80\xEE\x82\x88"}));
     EXPECT_EQ(table.EntryText(0), std::string("0101,\xAA\xA1\xAB\xCB"));
 }
 

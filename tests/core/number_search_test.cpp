@@ -80,7 +80,7 @@ TEST(NumberSearch, CaptionsFollowEveryLevelTriedFromTheTopDown)
 
 TEST(NumberSearch, MasksMatchOnlyUpToTheirFirstMaskCharacterHyphensAndPlusSignsNever)
 {
-    const LocationTable table = LocationTable::FromLines(
+    const LocationTable table = testing::TableInListOrder(
         testing::GbkLines({"091769xx,陕西岐山县城", "0202220****,广州", "07713276429 ,带空格",
                            "0830-3152069,泸州", "0755+27710085,深圳"}));
     EXPECT_FALSE(Search(table, "08303152069").result.found);

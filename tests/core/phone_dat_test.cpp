@@ -107,7 +107,7 @@ TEST_F(PhoneDatFileTest, IncreasingSegmentsGiveTheTableTheSortWouldGive)
     file.AddEntry(1300003, chongqing, 1);
     const PhoneDatLines read = ReadPhoneDat(file.Bytes(), "t.dat");
     ASSERT_TRUE(read.inListOrder);
-    const LocationTable sorted = LocationTable::FromLines(read.lines);
+    const LocationTable sorted = testing::TableInListOrder(read.lines);
     const LocationTable kept = LocationTable::FromOrderedLines(read.lines);
     EXPECT_EQ(testing::Utf8Entries(kept), testing::Utf8Entries(sorted));
     EXPECT_EQ(testing::Utf8Entries(kept),

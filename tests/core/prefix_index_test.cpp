@@ -1,6 +1,6 @@
 #include "prefix_index.h"
 #include "gbk_text.h"
-#include "program_table.h"
+#include "shipped_table.h"
 #include "table_fixture.h"
 
 #include <gtest/gtest.h>
@@ -14,13 +14,21 @@ namespace {
 
 using testing::GbkLines;
 
+// The positions of the entries that begin with all of `digits`.
+IndexRange Find(const PrefixIndex& index, const std::string& digits)
+{
+    IndexRange range;
+    const int length = index.FindLongestPrefix(digits, range);
+    return length == static_cast<int>(digits.size()) ? range : IndexRange{};
+}
+
 // The entry texts (UTF-8) that the index hands over for `digits`, in its order.
 std::vector<std::string> Matches(const LocationTable& table, const std::string& digits)
 {
     std::vector<uint32_t> scratch;
     const PrefixIndex& index = table.Index();
     std::vector<std::string> texts;
-    for (const uint32_t entry : index.EntriesInTableOrder(index.Find(digits), scratch))
+    for (const uint32_t entry : index.EntriesInTableOrder(Find(index, digits), scratch))
         texts.push_back(Utf8FromGbk(table.EntryText(static_cast<int32_t>(entry))));
     return texts;
 }
@@ -70,36 +78,39 @@ TEST(PrefixIndex, FindsTheLongestPrefixThatEntriesBeginWith)
     const PrefixIndex& index = table.Index();
     for (const auto& c : cases) {
         std::vector<uint32_t> scratch;
-        const LongestMatch match = index.FindLongestPrefix(c.digits);
-        const EntrySpan entries = index.EntriesInTableOrder(match.range, scratch);
-        EXPECT_EQ(match.length, c.length) << c.digits;
+        IndexRange range;
+        const int length = index.FindLongestPrefix(c.digits, range);
+        const std::span<const uint32_t> entries = index.EntriesInTableOrder(range, scratch);
+        EXPECT_EQ(length, c.length) << c.digits;
         EXPECT_EQ(std::vector<uint32_t>(entries.begin(), entries.end()), c.entries) << c.digits;
     }
-    EXPECT_THROW(index.FindLongestPrefix("01050"), std::invalid_argument);
+    IndexRange range;
+    EXPECT_THROW(index.FindLongestPrefix("01050", range), std::invalid_argument);
 }
 
 TEST(PrefixIndex, HandsOverMatchesInTableOrderWhenTheKeysSortOtherwise)
 {
     // List order puts a digit before a letter, so "0917691" comes first,
     // while its key sorts after the shorter "091769".
-    const LocationTable table = LocationTable::FromLines(
+    const LocationTable table = testing::TableInListOrder(
         GbkLines({"091769xx,陕西", "0917691,陕西", "091769XX,陕西", "0917690,陕西"}));
     ASSERT_EQ(testing::Utf8Entries(table),
               (std::vector<std::string>{"0917690,陕西", "0917691,陕西", "091769xx,陕西",
                                         "091769XX,陕西"}));
     std::vector<uint32_t> scratch;
     const PrefixIndex& index = table.Index();
-    const EntrySpan entries = index.EntriesInTableOrder(index.Find("091769"), scratch);
+    const std::span<const uint32_t> entries = index.EntriesInTableOrder(Find(index, "091769"), scratch);
     EXPECT_EQ(std::vector<uint32_t>(entries.begin(), entries.end()),
               (std::vector<uint32_t>{0, 1, 2, 3}));
-    EXPECT_EQ(entries.begin(), scratch.data());
+    EXPECT_EQ(entries.data(), scratch.data());
 }
 
 TEST(PrefixIndex, RefusesAPrefixThatIsNotSixToTwelveDigits)
 {
     const PrefixIndex& index = testing::FiveLineTable().Index();
+    IndexRange range;
     for (const char* digits : {"01058", "0105880000123", "01058a", "", "0105 8"})
-        EXPECT_THROW(index.Find(digits), std::invalid_argument) << digits;
+        EXPECT_THROW(index.FindLongestPrefix(digits, range), std::invalid_argument) << digits;
 }
 
 TEST(PrefixIndex, TableUsesAnIndexGivenWithItsImageAndBuildsOneOtherwise)

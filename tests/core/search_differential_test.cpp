@@ -2,6 +2,7 @@
 // built to put the index's edge cases side by side.
 #include "gbk_text.h"
 #include "number_search.h"
+#include "table_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -164,7 +165,7 @@ TEST(SearchDifferential, IndexedSearchListsWhatTheLinearScanLists)
             const std::vector<std::string> numbers = random.Numbers(lines, 150);
             std::shuffle(lines.begin(), lines.end(), random.Engine());
             const LocationTable table = order.listOrder
-                                            ? LocationTable::FromLines(Gbk(lines))
+                                            ? testing::TableInListOrder(Gbk(lines))
                                             : LocationTable::FromOrderedLines(Gbk(lines));
             for (const std::string& number : numbers) {
                 for (const bool autoAdjust : {true, false}) {

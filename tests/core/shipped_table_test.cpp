@@ -2,7 +2,7 @@
 #include "list_collation.h"
 #include "lookup_program_fixture.h"
 #include "number_search.h"
-#include "program_table.h"
+#include "shipped_table.h"
 #include "table_file.h"
 #include "table_fixture.h"
 
@@ -43,7 +43,7 @@ TEST(ShippedTable, SourceIsInListOrderAndEveryLineHasAKey)
 TEST(ShippedTable, CompiledInLinesAreTheSourceInCodePage936)
 {
     const std::vector<std::string> lines = SourceLines();
-    const LocationTable table = ReadChosenTable({});
+    const LocationTable table = LocationTable::FromImage(ShippedTableImage());
     ASSERT_EQ(static_cast<std::size_t>(table.EntryCount()), lines.size());
     for (int32_t i = 0; i < table.EntryCount(); ++i)
         ASSERT_EQ(table.EntryText(i), lines[static_cast<std::size_t>(i)]) << i;
@@ -72,7 +72,7 @@ TEST(ShippedTable, KnownNumbersResolve)
         {"07101234567", 6, {"湖北省襄阳市"}},
         {"16212345678", 6, {}},
     };
-    const LocationTable table = ReadChosenTable({});
+    const LocationTable table = LocationTable::FromImage(ShippedTableImage());
     for (const KnownNumber& known : cases) {
         std::vector<std::string> lines;
         const LookupOutput output{

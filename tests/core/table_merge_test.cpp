@@ -34,11 +34,11 @@ TEST(TableMerge, GivesTheOrderOfSortingEverythingAndKeepsEveryLine)
         std::vector<LocationTable> tables;
         std::vector<std::string> all;
         for (const std::vector<std::string>& lines : c.tables) {
-            tables.push_back(LocationTable::FromLines(GbkLines(lines)));
+            tables.push_back(testing::TableInListOrder(GbkLines(lines)));
             all.insert(all.end(), lines.begin(), lines.end());
         }
         EXPECT_EQ(Utf8Entries(MergedTables(tables)),
-                  Utf8Entries(LocationTable::FromLines(GbkLines(all))));
+                  Utf8Entries(testing::TableInListOrder(GbkLines(all))));
     }
 }
 

@@ -1,8 +1,10 @@
 #include "table_fixture.h"
 
 #include "gbk_text.h"
+#include "list_order.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace kelvarin::testing {
 
@@ -19,6 +21,16 @@ std::vector<std::string> GbkLines(const std::vector<std::string>& utf8Lines)
     return lines;
 }
 
+LocationTable TableInListOrder(TableLines gbkLines)
+{
+    return LocationTable::FromOrderedLines(SortedInListOrder(std::move(gbkLines)));
+}
+
+LocationTable TableInListOrder(const std::vector<std::string>& gbkLines)
+{
+    return TableInListOrder(TableLines(gbkLines));
+}
+
 std::vector<std::string> Utf8Entries(const LocationTable& table)
 {
     std::vector<std::string> entries;
@@ -29,7 +41,7 @@ std::vector<std::string> Utf8Entries(const LocationTable& table)
 
 LocationTable FiveLineTable()
 {
-    return LocationTable::FromLines(GbkLines({
+    return TableInListOrder(GbkLines({
         "01058800000,北京师范大学",
         "0202220****,广州市经济技术开发区",
         "057487136814,宁波市吴家塘路88号,宁波甬兴食品实业有限公司",

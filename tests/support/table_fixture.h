@@ -13,6 +13,11 @@ std::string Gbk(const std::string& utf8);
 // The code page 936 lines of UTF-8 literals.
 std::vector<std::string> GbkLines(const std::vector<std::string>& utf8Lines);
 
+// A table of code page 936 lines sorted into list order, as tables read
+// from files are.
+LocationTable TableInListOrder(TableLines gbkLines);
+LocationTable TableInListOrder(const std::vector<std::string>& gbkLines);
+
 // UTF-8 text of every entry, in table order.
 std::vector<std::string> Utf8Entries(const LocationTable& table);
 

@@ -1,5 +1,6 @@
+#include "shipped_table.h"
+
 #include "prefix_index.h"
-#include "program_table.h"
 
 #include <cstdint>
 
