@@ -22,9 +22,8 @@ const LocationTable& SyntheticTable(int lines)
     // Made, sorted into list order and indexed on first use, outside the
     // timing; ten million lines take some 40 s and 3 GB.
     if (!table)
-        table = std::make_unique<const LocationTable>(
-            LocationTable::FromOrderedLines(
-                SortedInListOrder(TableLines(SyntheticTableLines(lines, 20240601)))));
+        table = std::make_unique<const LocationTable>(LocationTable::FromOrderedLines(
+            SortedInListOrder(TableLines(SyntheticTableLines(lines, 20240601)))));
     return *table;
 }
 

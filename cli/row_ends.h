@@ -58,7 +58,8 @@ private:
 
     // The keys of the entries of `match` in table order, when the index has
     // no shown texts or has them out of that order.
-    std::span<const uint32_t> KeysInTableOrder(const BestMatch& match, std::vector<uint32_t>& scratch) const;
+    std::span<const uint32_t> KeysInTableOrder(const BestMatch& match,
+                                               std::vector<uint32_t>& scratch) const;
     const char* Make(uint32_t key);
     std::string_view LocationOf(uint32_t key) const;
     const char* Store(std::string_view rowEnd);

@@ -200,10 +200,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     const bool listOrder = in.ConsumeIntegralInRange<int>(0, 7) == 0;
     std::vector<std::string> lines = Lines(in);
     const std::string number = Number(in, lines);
-    const kelvarin::LocationTable built = listOrder
-                                              ? kelvarin::LocationTable::FromOrderedLines(
-                                                    kelvarin::SortedInListOrder(kelvarin::TableLines(lines)))
-                                              : kelvarin::LocationTable::FromOrderedLines(lines);
+    const kelvarin::LocationTable built =
+        listOrder ? kelvarin::LocationTable::FromOrderedLines(
+                        kelvarin::SortedInListOrder(kelvarin::TableLines(lines)))
+                  : kelvarin::LocationTable::FromOrderedLines(lines);
     // Now and then the index behind a directory of a size that so small a
     // table would not get, up to the shipped table's 6 digits; that one,
     // 4 MB, in 1 run of 16 only.

@@ -163,8 +163,8 @@ std::vector<uint32_t> Merged(const ListCollation& collation, const TableLines& l
             low += step;
             step *= 2;
         }
-        const auto place = std::partition_point(low, low + std::min(step, ordered.end() - low),
-                                                before);
+        const auto place =
+            std::partition_point(low, low + std::min(step, ordered.end() - low), before);
         merged.insert(merged.end(), next, place);
         merged.push_back(other);
         next = place;

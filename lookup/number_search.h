@@ -38,7 +38,7 @@ struct LookupResult {
 struct BestMatch {
     int startLevel = kLowestPrecisionLevel;  // the first level tried
     int level = kLowestPrecisionLevel;       // the level that matched, else the last one tried
-    std::span<const uint32_t> entries;                       // in table order; empty when nothing matched
+    std::span<const uint32_t> entries;       // in table order; empty when nothing matched
     IndexRange positions;                    // the index positions of those entries
 
     bool Found() const { return !entries.empty(); }

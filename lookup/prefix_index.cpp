@@ -391,7 +391,8 @@ IndexRange PrefixIndex::Narrow(uint64_t key, std::size_t length, IndexRange with
     return {static_cast<uint32_t>(low - keys), static_cast<uint32_t>(high - keys)};
 }
 
-std::span<const uint32_t> PrefixIndex::EntriesInTableOrder(IndexRange range, std::vector<uint32_t>& scratch) const
+std::span<const uint32_t> PrefixIndex::EntriesInTableOrder(IndexRange range,
+                                                           std::vector<uint32_t>& scratch) const
 {
     const uint32_t* const first = image_.entries + range.begin;
     const std::size_t size = range.end - range.begin;

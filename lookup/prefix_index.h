@@ -93,7 +93,8 @@ public:
 
     // The entries at the positions of `range`, in table order: a view into
     // the index when they already are, else sorted into `scratch`.
-    std::span<const uint32_t> EntriesInTableOrder(IndexRange range, std::vector<uint32_t>& scratch) const;
+    std::span<const uint32_t> EntriesInTableOrder(IndexRange range,
+                                                  std::vector<uint32_t>& scratch) const;
 
     // True when the index has shown texts and the entries at the positions
     // of `range` are in table order, so that ShownText lists them.

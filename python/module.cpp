@@ -2,8 +2,8 @@
 // Python and C++ types and lets go of the GIL while the core works; the
 // package's .py files add pandas and Dask on top.
 #include "batch_search.h"
-#include "shipped_table.h"
 #include "python_objects.h"
+#include "shipped_table.h"
 #include "system_texts.h"
 #include "table_file.h"
 #include "table_merge.h"
@@ -102,8 +102,8 @@ void AddTableClass(py::module_& module)
                 return MergedTables({table, other});
             },
             "other"_a, py::call_guard<py::gil_scoped_release>(),
-             "A new table of this table's lines and the other's, in list order, as one\n"
-             "table file holding both would read.")
+            "A new table of this table's lines and the other's, in list order, as one\n"
+            "table file holding both would read.")
         .def("lookup", &LookUp, "number"_a, py::kw_only(), "auto_adjust"_a = true,
              "lenient"_a = false, kLookupDoc)
         .def("lookup_many", &LookUpMany, "numbers"_a, py::kw_only(), "auto_adjust"_a = true,

@@ -71,8 +71,9 @@ TEST(GeocodingFixture, FlattenedKeysAreUniqueAndCarrierPrefixesHoldNoSegment)
         const std::string key(text.substr(0, text.find(',')));
         if (!IsDigits(key) || key.size() < 6 || key.size() > 7)
             continue;
-        std::set<std::string>& keys =
-            key[0] == '0' ? fixedKeys : key.size() == 7 ? segmentKeys : carrierKeys;
+        std::set<std::string>& keys = key[0] == '0'     ? fixedKeys
+                                      : key.size() == 7 ? segmentKeys
+                                                        : carrierKeys;
         if (key[0] == '0' && key.size() != 6)
             continue;
         EXPECT_TRUE(keys.insert(key).second) << key;

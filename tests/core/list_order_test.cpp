@@ -1,5 +1,5 @@
-#include "list_collation.h"
 #include "list_order.h"
+#include "list_collation.h"
 #include "table_fixture.h"
 
 #include <gtest/gtest.h>
@@ -32,8 +32,7 @@ public:
             if (!lines.empty() && Chance(0.05))
                 lines.push_back(lines[Pick(lines.size())]);
             else
-                lines.push_back((Chance(digitShare_) ? DigitKey() : OtherKey()) + "," +
-                                Location());
+                lines.push_back((Chance(digitShare_) ? DigitKey() : OtherKey()) + "," + Location());
         }
         return testing::GbkLines(lines);
     }
@@ -67,16 +66,14 @@ private:
         return keys_.back();
     }
 
-    bool Fits(const std::string& key)
-    {
-        return key.size() <= 15 || Chance(longShare_);
-    }
+    bool Fits(const std::string& key) { return key.size() <= 15 || Chance(longShare_); }
 
     std::string OtherKey()
     {
-        static const char* const kKeys[] = {"0830-3152069", "0202220****", "0101 ", "", "abc",
-                                            "0755+27710085", "0１01", "-0101", "0101-", "北京",
-                                            "0202220x", "0202220X", "0202220中", " 0101"};
+        static const char* const kKeys[] = {"0830-3152069", "0202220****",   "0101 ",    "",
+                                            "abc",          "0755+27710085", "0１01",    "-0101",
+                                            "0101-",        "北京",          "0202220x", "0202220X",
+                                            "0202220中",    " 0101"};
         if (Chance(0.5))
             return kKeys[Pick(std::size(kKeys))];
         // A digit key with a hyphen or a space somewhere in it.
@@ -87,8 +84,9 @@ private:
 
     std::string Location()
     {
-        static const char* const kPlaces[] = {"北京", "北京-海淀", "北-京", "0１", "a", "A", "",
-                                              "x,y", "地点", "广州 ", "-", "阿", "中国联通", "1"};
+        static const char* const kPlaces[] = {"北京", "北京-海淀", "北-京",    "0１",  "a",
+                                              "A",    "",          "x,y",      "地点", "广州 ",
+                                              "-",    "阿",        "中国联通", "1"};
         std::string location = kPlaces[Pick(std::size(kPlaces))];
         if (Chance(0.3))
             location += kPlaces[Pick(std::size(kPlaces))];
@@ -136,7 +134,8 @@ TEST(ListOrder, IsTheOrderOfSortKeysForRandomTables)
     for (const auto& c : cases) {
         for (unsigned seed = 1; seed <= 4; ++seed) {
             SCOPED_TRACE(std::string(c.name) + ", seed " + std::to_string(seed));
-            const std::vector<std::string> lines = RandomTable(seed, c.digitShare, c.longShare).Lines(c.lines);
+            const std::vector<std::string> lines =
+                RandomTable(seed, c.digitShare, c.longShare).Lines(c.lines);
             const std::vector<uint32_t> expected = OrderBySortKeys(lines);
             ASSERT_EQ(ListOrder(TableLines(lines)), expected);
             // Sorted already, the lines keep their places.

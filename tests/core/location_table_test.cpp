@@ -11,14 +11,15 @@ using testing::GbkLines;
 
 TEST(LocationTable, KeepsIdenticalLinesSideBySide)
 {
-    const LocationTable table = testing::TableInListOrder(GbkLines({
-        "07722684855,柳州市广西工学院", "01058800000,北京师范大学", "07722684855,柳州市广西工学院",
-        "01058800000,北京师范大学", "07722684855,柳州市广西工学院"}));
+    const LocationTable table = testing::TableInListOrder(GbkLines(
+        {"07722684855,柳州市广西工学院", "01058800000,北京师范大学", "07722684855,柳州市广西工学院",
+         "01058800000,北京师范大学", "07722684855,柳州市广西工学院"}));
     ASSERT_EQ(table.EntryCount(), 5);
-    EXPECT_EQ(testing::Utf8Entries(table),
-              (std::vector<std::string>{"01058800000,北京师范大学", "01058800000,北京师范大学",
-                                        "07722684855,柳州市广西工学院", "07722684855,柳州市广西工学院",
-                                        "07722684855,柳州市广西工学院"}));
+    EXPECT_EQ(
+        testing::Utf8Entries(table),
+        (std::vector<std::string>{"01058800000,北京师范大学", "01058800000,北京师范大学",
+                                  "07722684855,柳州市广西工学院", "07722684855,柳州市广西工学院",
+                                  "07722684855,柳州市广西工学院"}));
 }
 
 TEST(LocationTable, AnEmptyTableHasNoEntries)
@@ -38,7 +39,8 @@ TEST(LocationTable, EntryTextIsAViewIntoTheImageWithoutACopy)
 
 TEST(LocationTable, UserDefinedAreaCharactersCountTwoBytes)
 {
-    const LocationTable table = testing::TableInListOrder(GbkLines({"0101,\xEE\x80\x80\xEE\x82\x88"}));
+    const LocationTable table =
+        testing::TableInListOrder(GbkLines({"0101,\xEE\x80\x80\xEE\x82\x88"}));
     EXPECT_EQ(table.EntryText(0), std::string("0101,\xAA\xA1\xAB\xCB"));
 }
 

@@ -99,7 +99,8 @@ TEST(PrefixIndex, HandsOverMatchesInTableOrderWhenTheKeysSortOtherwise)
                                         "091769XX,陕西"}));
     std::vector<uint32_t> scratch;
     const PrefixIndex& index = table.Index();
-    const std::span<const uint32_t> entries = index.EntriesInTableOrder(Find(index, "091769"), scratch);
+    const std::span<const uint32_t> entries =
+        index.EntriesInTableOrder(Find(index, "091769"), scratch);
     EXPECT_EQ(std::vector<uint32_t>(entries.begin(), entries.end()),
               (std::vector<uint32_t>{0, 1, 2, 3}));
     EXPECT_EQ(entries.data(), scratch.data());

@@ -1,8 +1,8 @@
+#include "shipped_table.h"
 #include "gbk_text.h"
 #include "list_collation.h"
 #include "lookup_program_fixture.h"
 #include "number_search.h"
-#include "shipped_table.h"
 #include "table_file.h"
 #include "table_fixture.h"
 

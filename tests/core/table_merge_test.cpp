@@ -1,5 +1,5 @@
-#include "table_fixture.h"
 #include "table_merge.h"
+#include "table_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,8 @@ TEST(TableMerge, GivesTheOrderOfSortingEverythingAndKeepsEveryLine)
           {"1895750,浙江绍兴 中国电信", "0101,乙丙", "0101,甲", "0101,阿"}}},
         {"keys that are not digits alone",
          {{"0830-3152069,四川省泸州市", "0202220****,广州", "0101,甲"},
-          {"08303152069,泸州", "0202220,广州", "abc,d", ",空"}, {"0101 ,空格", "0101,z"}}},
+          {"08303152069,泸州", "0202220,广州", "abc,d", ",空"},
+          {"0101 ,空格", "0101,z"}}},
         {"an empty table", {{"0101,甲"}, {}}},
     };
     for (const auto& c : cases) {
