@@ -2,19 +2,10 @@
 
 #include "ui_splash_window.h"
 
-#include "jpeg_picture.h"
-
-#include <QFile>
 #include <QScreen>
 
 namespace kelvarin {
 namespace {
-
-QByteArray ReadResource(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void CentreOnScreen(QWidget* window)
 {
@@ -29,8 +20,7 @@ SplashWindow::SplashWindow(QWidget* parent)
       ui(std::make_unique<Ui::SplashWindow>())
 {
     ui->setupUi(this);
-    ui->pictureLabel->setPixmap(
-        QPixmap::fromImage(DecodeJpeg(ReadResource(QStringLiteral(":/kelvarin/splash.jpg")))));
+    ui->pictureLabel->setPixmap(QPixmap(QStringLiteral(":/kelvarin/splash.jpg")));
     QFont font;
     font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("宋体")});
     font.setPixelSize(12);

@@ -7,8 +7,8 @@
 #include <exception>
 #include <functional>
 
-// The application object: title, main window, event loop, the hints shown in
-// the status bar at idle, and the default handling of errors that escape an
+// The application object: title, main window, event loop, the hint of the
+// widget under the pointer, and the last resort for errors that escape an
 // event handler.
 namespace kelvarin::platform {
 
@@ -31,11 +31,12 @@ public:
     void SetMainForm(QWidget* form);
     QWidget* MainForm() const;
 
-    // Runs the event loop until the main window closes or Terminate is called.
+    // Runs the event loop until the main window closes or Terminate is
+    // called; the exit code.
     int Run();
 
-    // Ends the event loop at once, without closing any window; before Run,
-    // makes Run return at once.
+    // Ends the event loop at once with exit code 0, without closing any
+    // window; before Run, makes Run return at once.
     void Terminate();
 
     // The default error handling: a modal message box with the error's text
@@ -43,23 +44,40 @@ public:
     // application title, OK and the error icon. The program goes on.
     void ShowException(const std::exception& error);
 
-    // Errors that escape an event handler reach ShowException here.
+    // What happens to an error that escaped an event handler through Qt:
+    // Qt skipped its own clean-up on the way, so the program cannot go on.
+    enum class EscapedErrorHandling {
+        Abort,        // log it and abort, for a developer's debugger
+        ShowAndQuit,  // show it and end the loop with kEscapedErrorExitCode
+    };
+    static constexpr int kEscapedErrorExitCode = 70;  // EX_SOFTWARE
+    // Abort in debug builds, ShowAndQuit in release builds.
+    void SetEscapedErrorHandling(EscapedErrorHandling handling);
+
+    // Watches status tips and catches errors that escape an event handler.
     bool notify(QObject* receiver, QEvent* event) override;
 
-    // Determines the current hint now, as the idle handling does.
-    void UpdateHint();
+    // The status tip of the widget under the pointer, or of its nearest
+    // parent with one; empty while a menu is open.
+    QString Hint() const;
 
 Q_SIGNALS:
-    // The hint under the pointer changed (empty while a menu is open).
     void HintChanged(const QString& hint);
 
 private:
-    QString HintUnderPointer() const;
+    void EndLoop(int exitCode);
+    void EndAfterEscapedError(const std::exception& error);
+    void FollowStatusTip(QWidget* receiver, const QString& tip);
+    void AnnounceHint();
 
     QString title_;
     QPointer<QWidget> mainForm_;
+    QString lastStatusTip_;
+    QPointer<QWidget> tipWindow_;  // the window of the last tip
     QString currentHint_;
-    bool terminateRequested_ = false;
+    bool endRequested_ = false;
+    int requestedExitCode_ = 0;
+    EscapedErrorHandling escapedErrorHandling_;
 };
 
 // The text the default error handling shows for an error text.
@@ -68,8 +86,8 @@ QString ErrorMessageText(const QString& errorText);
 // Runs `handler`, giving an error it throws the default handling right here.
 // Qt's GUI libraries are built without exception support, so an error that
 // travels through them to notify() skips their clean-up on the way (leaking
-// at least the event it crossed); slots and event handlers that may throw
-// run their work through this instead.
+// at least the event it crossed) and ends the program; slots and event
+// handlers that may throw run their work through this instead.
 void RunGuarded(const std::function<void()>& handler);
 
 }  // namespace kelvarin::platform

@@ -43,8 +43,8 @@ QStringList QtFiltersFromPairs(const QString& pairs)
     return filters;
 }
 
-int ShowMessageBox(QWidget* owner, const QString& text, const QString& title,
-                   MessageButtons buttons)
+MessageAnswer ShowMessageBox(QWidget* owner, const QString& text, const QString& title,
+                             MessageButtons buttons)
 {
     return CurrentDesktop().ShowMessageBox(owner, MessageBoxRequest{text, title, buttons});
 }

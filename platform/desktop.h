@@ -14,10 +14,8 @@ namespace kelvarin::platform {
 
 enum class MessageButtons { OkWithErrorIcon, YesNoWithQuestionIcon };
 
-// The answers a message box returns.
-inline constexpr int kAnswerOk = 1;
-inline constexpr int kAnswerYes = 6;
-inline constexpr int kAnswerNo = 7;
+// The button the user chose; closing a question box counts as No.
+enum class MessageAnswer { Ok, Yes, No };
 
 struct MessageBoxRequest {
     QString text;
@@ -36,15 +34,12 @@ struct SaveDialogChoice {
     int filterIndex = 0;
 };
 
-// How a shell open shows the window of what it starts.
-enum class ShowCommand { Normal, Maximized };
-
 class Desktop {
 public:
     virtual ~Desktop() = default;
 
-    // Modal; returns kAnswerOk, kAnswerYes or kAnswerNo.
-    virtual int ShowMessageBox(QWidget* owner, const MessageBoxRequest& request) = 0;
+    // Modal; Ok for an error box, Yes or No for a question.
+    virtual MessageAnswer ShowMessageBox(QWidget* owner, const MessageBoxRequest& request) = 0;
 
     // Modal; nothing when the user cancels.
     virtual std::optional<SaveDialogChoice> RunSaveDialog(QWidget* owner,
@@ -52,7 +47,7 @@ public:
 
     // Opens a web or mailto: address in the desktop's handler, or starts a
     // program file detached without arguments; does not wait and reports nothing.
-    virtual void ShellOpen(QWidget* owner, const QString& target, ShowCommand show) = 0;
+    virtual void ShellOpen(const QString& target) = 0;
 };
 
 // The Desktop in use: the real one unless a test installed another.
@@ -65,7 +60,7 @@ void InstallDesktop(Desktop* desktop);
 QStringList QtFiltersFromPairs(const QString& pairs);
 
 // Shorthand for CurrentDesktop().ShowMessageBox.
-int ShowMessageBox(QWidget* owner, const QString& text, const QString& title,
-                   MessageButtons buttons);
+MessageAnswer ShowMessageBox(QWidget* owner, const QString& text, const QString& title,
+                             MessageButtons buttons);
 
 }  // namespace kelvarin::platform

@@ -76,8 +76,7 @@ std::size_t FindSection(const QByteArray& text, const std::vector<Line>& lines,
     return lines.size();
 }
 
-std::size_t SectionEnd(const QByteArray& text, const std::vector<Line>& lines,
-                       std::size_t header)
+std::size_t SectionEnd(const QByteArray& text, const std::vector<Line>& lines, std::size_t header)
 {
     std::size_t i = header + 1;
     while (i < lines.size() && !SectionNameOf(ContentOf(text, lines[i])))
@@ -126,8 +125,8 @@ QByteArray WithProfileString(const QByteArray& file, const QString& section, con
     if (header < lines.size())
         return prefix + StoredInSection(text, lines, header, key, entry);
     const QByteArray lineBreak = LineBreakOf(text);
-    return prefix + WithLineBreakAtEnd(text, lineBreak) + '[' + section.toUtf8() + ']' +
-           lineBreak + entry + lineBreak;
+    return prefix + WithLineBreakAtEnd(text, lineBreak) + '[' + section.toUtf8() + ']' + lineBreak +
+           entry + lineBreak;
 }
 
 }  // namespace kelvarin::platform

@@ -30,7 +30,7 @@ QString ProgramToStart(const QString& target)
     return file.isFile() ? file.absoluteFilePath() : target;
 }
 
-int AskYesNo(QMessageBox& box)
+MessageAnswer AskYesNo(QMessageBox& box)
 {
     box.setIcon(QMessageBox::Question);
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
@@ -38,12 +38,13 @@ int AskYesNo(QMessageBox& box)
     // Escape and the close box answer No: the box offers no Cancel.
     box.setEscapeButton(QMessageBox::No);
     box.exec();
-    return box.clickedButton() == box.button(QMessageBox::Yes) ? kAnswerYes : kAnswerNo;
+    return box.clickedButton() == box.button(QMessageBox::Yes) ? MessageAnswer::Yes
+                                                               : MessageAnswer::No;
 }
 
 }  // namespace
 
-int QtDesktop::ShowMessageBox(QWidget* owner, const MessageBoxRequest& request)
+MessageAnswer QtDesktop::ShowMessageBox(QWidget* owner, const MessageBoxRequest& request)
 {
     QMessageBox box(owner);
     // A box no window owns opens beneath windows kept on top, such as the
@@ -59,7 +60,7 @@ int QtDesktop::ShowMessageBox(QWidget* owner, const MessageBoxRequest& request)
     box.setIcon(QMessageBox::Critical);
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
-    return kAnswerOk;
+    return MessageAnswer::Ok;
 }
 
 std::optional<SaveDialogChoice> QtDesktop::RunSaveDialog(QWidget* owner,
@@ -83,10 +84,7 @@ std::optional<SaveDialogChoice> QtDesktop::RunSaveDialog(QWidget* owner,
                             static_cast<int>(std::max<qsizetype>(filterIndex, 0))};
 }
 
-// Linux gives a started program no owner window, and leaves its first
-// window's state to the program and the window manager: owner and show are
-// advisory here.
-void QtDesktop::ShellOpen(QWidget*, const QString& target, ShowCommand)
+void QtDesktop::ShellOpen(const QString& target)
 {
     if (LooksLikeUrl(target)) {
         // Tolerant: escapes already in the address (a mailto: subject) stay

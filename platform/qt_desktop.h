@@ -11,10 +11,10 @@ public:
     QtDesktop() = default;
     Q_DISABLE_COPY_MOVE(QtDesktop)
 
-    int ShowMessageBox(QWidget* owner, const MessageBoxRequest& request) override;
+    MessageAnswer ShowMessageBox(QWidget* owner, const MessageBoxRequest& request) override;
     std::optional<SaveDialogChoice> RunSaveDialog(QWidget* owner,
                                                   const SaveDialogRequest& request) override;
-    void ShellOpen(QWidget* owner, const QString& target, ShowCommand show) override;
+    void ShellOpen(const QString& target) override;
 };
 
 }  // namespace kelvarin::platform

@@ -5,7 +5,7 @@
 # Building and starting the two programs.
 KELVARIN_RUN_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  libicu-dev libphonenumber-dev libjpeg62-turbo-dev
+  libicu-dev libphonenumber-dev
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libgl-dev
   qt6-translations-l10n fonts-wqy-zenhei
 )

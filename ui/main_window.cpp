@@ -210,8 +210,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 bool MainWindow::event(QEvent* event)
 {
-    // Hints reach the status bar through the application's idle handling;
-    // Qt's own status tips would overwrite the panels.
+    // Hints reach the hint panel through the application, which sees every
+    // status tip; Qt's own handling would overwrite the status bar's panels.
     if (event->type() == QEvent::StatusTip)
         return true;
     return QMainWindow::event(event);

@@ -55,9 +55,9 @@ QString SupportMail(const QString& subject)
            QStringLiteral("?subject=") + QString::fromLatin1(QUrl::toPercentEncoding(subject));
 }
 
-void Open(QWidget* owner, const QString& target, platform::ShowCommand show)
+void Open(const QString& target)
 {
-    platform::CurrentDesktop().ShellOpen(owner, target, show);
+    platform::CurrentDesktop().ShellOpen(target);
 }
 
 }  // namespace
@@ -92,10 +92,10 @@ void MainWindow::FocusNumberBox(bool selectText)
 
 void MainWindow::ClearLog()
 {
-    const int answer = platform::ShowMessageBox(this, QStringLiteral("确认清空搜索结果？"),
-                                                QStringLiteral("Orvane"),
-                                                platform::MessageButtons::YesNoWithQuestionIcon);
-    if (answer == platform::kAnswerYes)
+    const platform::MessageAnswer answer = platform::ShowMessageBox(
+        this, QStringLiteral("确认清空搜索结果？"), QStringLiteral("Orvane"),
+        platform::MessageButtons::YesNoWithQuestionIcon);
+    if (answer == platform::MessageAnswer::Yes)
         log_->Clear();
 }
 
@@ -119,31 +119,31 @@ void MainWindow::ToggleWebView()
 
 void MainWindow::OpenOfficialSite()
 {
-    const int answer = platform::ShowMessageBox(
+    const platform::MessageAnswer answer = platform::ShowMessageBox(
         this, QStringLiteral("是否立即访问Orvane官方网站？"), QStringLiteral("Orvane"),
         platform::MessageButtons::YesNoWithQuestionIcon);
-    if (answer == platform::kAnswerYes)
-        Open(this, QLatin1String(kSiteAddress), platform::ShowCommand::Maximized);
+    if (answer == platform::MessageAnswer::Yes)
+        Open(QLatin1String(kSiteAddress));
 }
 
 void MainWindow::OpenContactMail()
 {
-    Open(this, SupportMail(QStringLiteral("Kelvarin反馈")), platform::ShowCommand::Normal);
+    Open(SupportMail(QStringLiteral("Kelvarin反馈")));
 }
 
 void MainWindow::OpenAdvertisingMail()
 {
-    Open(this, SupportMail(QStringLiteral("Orvane广告合作")), platform::ShowCommand::Normal);
+    Open(SupportMail(QStringLiteral("Orvane广告合作")));
 }
 
 void MainWindow::OpenSiblingWebEdition()
 {
-    Open(this, QLatin1String(kSiblingSiteAddress), platform::ShowCommand::Maximized);
+    Open(QLatin1String(kSiblingSiteAddress));
 }
 
 void MainWindow::OpenWebEdition()
 {
-    Open(this, QLatin1String(kSiteAddress), platform::ShowCommand::Maximized);
+    Open(QLatin1String(kSiteAddress));
 }
 
 void MainWindow::OpenFeedback()
@@ -155,7 +155,7 @@ void MainWindow::OpenFeedback()
                                  platform::MessageButtons::OkWithErrorIcon);
         return;
     }
-    Open(this, kFeedbackProgram, platform::ShowCommand::Normal);
+    Open(kFeedbackProgram);
 }
 
 void MainWindow::ShowAbout()

@@ -17,12 +17,9 @@
 namespace kelvarin::testing {
 namespace {
 
-using platform::kAnswerNo;
-using platform::kAnswerOk;
-using platform::kAnswerYes;
+using platform::MessageAnswer;
 using platform::MessageBoxRequest;
 using platform::MessageButtons;
-using platform::ShowCommand;
 
 using Links = MainWindowTest;
 
@@ -33,18 +30,14 @@ TEST_F(Links, EachMenuLinkOpensItsTargetThroughTheShell)
     CreateMainWindow();
     const struct {
         const char* item;
-        ShellOpenRequest opened;
+        QString opened;
     } cases[] = {
         {"contactMailAction",
-         {QStringLiteral("mailto:support@orvane.example?subject=Kelvarin%E5%8F%8D%E9%A6%88"),
-          ShowCommand::Normal}},
-        {"advertisingMailAction",
-         {QStringLiteral("mailto:support@orvane.example?subject="
-                         "Orvane%E5%B9%BF%E5%91%8A%E5%90%88%E4%BD%9C"),
-          ShowCommand::Normal}},
-        {"siblingWebEditionAction",
-         {QStringLiteral("https://postcode.orvane.example/"), ShowCommand::Maximized}},
-        {"webEditionAction", {kSite, ShowCommand::Maximized}},
+         QStringLiteral("mailto:support@orvane.example?subject=Kelvarin%E5%8F%8D%E9%A6%88")},
+        {"advertisingMailAction", QStringLiteral("mailto:support@orvane.example?subject="
+                                                 "Orvane%E5%B9%BF%E5%91%8A%E5%90%88%E4%BD%9C")},
+        {"siblingWebEditionAction", QStringLiteral("https://postcode.orvane.example/")},
+        {"webEditionAction", kSite},
     };
     for (const auto& c : cases) {
         Action(c.item)->trigger();
@@ -62,11 +55,11 @@ TEST_F(Links, OfficialSiteAsksFirstAndOpensOnlyOnYes)
                                      QStringLiteral("Orvane"),
                                      MessageButtons::YesNoWithQuestionIcon};
     const struct {
-        int answer;
-        std::vector<ShellOpenRequest> opened;
+        MessageAnswer answer;
+        std::vector<QString> opened;
     } cases[] = {
-        {kAnswerNo, {}},
-        {kAnswerYes, {{kSite, ShowCommand::Maximized}}},
+        {MessageAnswer::No, {}},
+        {MessageAnswer::Yes, {kSite}},
     };
     for (const auto& c : cases) {
         const auto before = desktop_.ShellOpens().size();
@@ -74,10 +67,10 @@ TEST_F(Links, OfficialSiteAsksFirstAndOpensOnlyOnYes)
         Action("officialSiteAction")->trigger();
         ASSERT_FALSE(desktop_.MessageBoxes().empty());
         EXPECT_EQ(desktop_.MessageBoxes().back(), question);
-        EXPECT_EQ(std::vector<ShellOpenRequest>(desktop_.ShellOpens().begin() + before,
-                                                desktop_.ShellOpens().end()),
+        EXPECT_EQ(std::vector<QString>(desktop_.ShellOpens().begin() + before,
+                                       desktop_.ShellOpens().end()),
                   c.opened)
-            << "answer " << c.answer;
+            << "answer " << static_cast<int>(c.answer);
     }
 }
 
@@ -103,9 +96,7 @@ TEST_F(Feedback, AProgramFileInTheCurrentDirectoryIsStartedByItsName)
 {
     WriteBytes(QDir(workplace_.path()).filePath(QStringLiteral("feedback.exe")), "program");
     ClickFeedbackIn(workplace_.path());
-    EXPECT_EQ(
-        desktop_.ShellOpens(),
-        (std::vector<ShellOpenRequest>{{QStringLiteral("feedback.exe"), ShowCommand::Normal}}));
+    EXPECT_EQ(desktop_.ShellOpens(), std::vector<QString>{QStringLiteral("feedback.exe")});
     EXPECT_TRUE(desktop_.MessageBoxes().empty());
 }
 
@@ -128,7 +119,7 @@ TEST_F(Feedback, MissingFromTheCurrentDirectoryIsReportedAndNothingStarts)
         SCOPED_TRACE(c.name);
         const QTemporaryDir current;
         c.arrange(QDir(current.path()));
-        desktop_.QueueMessageBoxAnswer(kAnswerOk);
+        desktop_.QueueMessageBoxAnswer(MessageAnswer::Ok);
         ClickFeedbackIn(current.path());
         ASSERT_FALSE(desktop_.MessageBoxes().empty());
         EXPECT_EQ(desktop_.MessageBoxes().back(), kNoFeedbackProgram);

@@ -16,10 +16,14 @@
 namespace kelvarin::testing {
 namespace {
 
-void PointAt(const QWidget* widget)
+// Qt reads the pointer's position when a window or a menu closes, and
+// takes its enter and leave events from the mouse moves.
+void PointAt(QWidget* widget, QPoint at = {})
 {
-    QCursor::setPos(widget->mapToGlobal(widget->rect().center()));
-    platform::Application::Instance()->UpdateHint();
+    if (at.isNull())
+        at = widget->rect().center();
+    QCursor::setPos(widget->mapToGlobal(at));
+    QTest::mouseMove(widget, at);
 }
 
 TEST_F(MainWindowTest, StateAtStart)
@@ -86,7 +90,6 @@ TEST_F(MainWindowTest, HintFollowsThePointerAndIsEmptyWhileAMenuIsOpen)
     auto* fileMenu = window_->findChild<QMenu*>(QStringLiteral("fileMenu"));
     fileMenu->popup(window_->mapToGlobal(QPoint(10, 10)));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(fileMenu));
-    platform::Application::Instance()->UpdateHint();
     EXPECT_EQ(window_->HintText(), QString());
     fileMenu->close();
 }

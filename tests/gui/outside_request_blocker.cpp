@@ -18,7 +18,8 @@ OutsideRequestBlocker::~OutsideRequestBlocker()
 void OutsideRequestBlocker::interceptRequest(QWebEngineUrlRequestInfo& info)
 {
     const QUrl url = info.requestUrl();
-    if (QHostAddress(url.host()).isLoopback()) return;
+    if (QHostAddress(url.host()).isLoopback())
+        return;
     blocked_.append(url);
     info.block(true);
 }

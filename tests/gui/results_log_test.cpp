@@ -42,7 +42,7 @@ class ResultsLog : public MainWindowTest {
 protected:
     QString PathOf(const QString& name) const { return folder_.filePath(name); }
 
-    void Clear(int answer)
+    void Clear(platform::MessageAnswer answer)
     {
         desktop_.QueueMessageBoxAnswer(answer);
         QTest::mouseClick(Button("clearAction"), Qt::LeftButton);
@@ -65,7 +65,7 @@ TEST_F(ResultsLog, ClearAsksAndEmptiesTheViewOnlyOnYes)
     CreateMainWindow();
     RunLookup(QStringLiteral("01058800001"));
 
-    Clear(platform::kAnswerNo);
+    Clear(platform::MessageAnswer::No);
     const platform::MessageBoxRequest question{QStringLiteral("确认清空搜索结果？"),
                                                QStringLiteral("Orvane"),
                                                platform::MessageButtons::YesNoWithQuestionIcon};
@@ -73,7 +73,7 @@ TEST_F(ResultsLog, ClearAsksAndEmptiesTheViewOnlyOnYes)
     EXPECT_EQ(desktop_.MessageBoxes().back(), question);
     EXPECT_EQ(ResultsView()->toPlainText(), kBeijingNormalUniversity);
 
-    Clear(platform::kAnswerYes);
+    Clear(platform::MessageAnswer::Yes);
     ASSERT_EQ(desktop_.MessageBoxes().size(), 2U);
     EXPECT_EQ(desktop_.MessageBoxes().back(), question);
     EXPECT_EQ(ResultsView()->toPlainText(), QString());
@@ -200,7 +200,7 @@ TEST_F(ResultsLog, UncreatableFileShowsTheSystemsReasonAndKeepsTheOldFile)
     if (!readOnly.Mounted())
         GTEST_SKIP() << "cannot make a folder read-only for root here: "
                      << readOnly.Failure().toStdString();
-    desktop_.QueueMessageBoxAnswer(platform::kAnswerOk);
+    desktop_.QueueMessageBoxAnswer(platform::MessageAnswer::Ok);
     SaveAs(path);
 
     ASSERT_EQ(desktop_.MessageBoxes().size(), 1U);
@@ -230,7 +230,7 @@ TEST_F(ResultsLog, FullDiskShowsTheWriteErrorKeepsTheOldFileAndLeavesNoTemporary
     // Far more than the disk holds.
     const QString text = QString(100000, u'号') + u'\n';
     ResultsView()->setPlainText(text);
-    desktop_.QueueMessageBoxAnswer(platform::kAnswerOk);
+    desktop_.QueueMessageBoxAnswer(platform::MessageAnswer::Ok);
     SaveAs(path);
 
     ASSERT_EQ(desktop_.MessageBoxes().size(), 1U);
@@ -283,7 +283,7 @@ TEST_F(ResultsLog, SaveWritesOrRefusesWhateverNameTheDialogReturns)
         const QStringList entriesBefore = EntriesOf(folder_.path());
         const std::size_t boxesBefore = desktop_.MessageBoxes().size();
         if (!c.error.isEmpty())
-            desktop_.QueueMessageBoxAnswer(platform::kAnswerOk);
+            desktop_.QueueMessageBoxAnswer(platform::MessageAnswer::Ok);
         SaveAs(c.path);
         if (c.error.isEmpty()) {
             EXPECT_EQ(desktop_.MessageBoxes().size(), boxesBefore);

@@ -96,7 +96,7 @@ TEST_F(RunCommand, RefusesABadNumberWithTheMessageAndFocusInTheEntryBox)
         QStringLiteral("输入错误"), platform::MessageButtons::OkWithErrorIcon};
     for (const QString& text : cases) {
         ResultsView()->setFocus();
-        desktop_.QueueMessageBoxAnswer(platform::kAnswerOk);
+        desktop_.QueueMessageBoxAnswer(platform::MessageAnswer::Ok);
         RunLookup(text);
         QCoreApplication::processEvents();
         ASSERT_FALSE(desktop_.MessageBoxes().empty()) << text.toStdString();
@@ -133,7 +133,7 @@ TEST_F(RunCommand, RefusalSelectsTheEntryTextWhenTheWindowIsActivatedAfterwards)
         focused->setFocus(Qt::OtherFocusReason);
         NumberBox()->deselect();
         QApplication::setActiveWindow(nullptr);
-        desktop_.QueueMessageBoxAnswer(platform::kAnswerOk);
+        desktop_.QueueMessageBoxAnswer(platform::MessageAnswer::Ok);
         Action("runAction")->trigger();
         QApplication::setActiveWindow(window_.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
@@ -198,7 +198,7 @@ TEST_F(RunCommand, RefusesHostileTextTypedOrPastedAndKeepsIt)
         Enter(NumberBox(), c.entry, c.text);
         ASSERT_EQ(NumberBox()->text(), c.boxText);
         const std::size_t boxesBefore = desktop_.MessageBoxes().size();
-        desktop_.QueueMessageBoxAnswer(platform::kAnswerOk);
+        desktop_.QueueMessageBoxAnswer(platform::MessageAnswer::Ok);
         QTest::mouseClick(Button("runAction"), Qt::LeftButton);
         QCoreApplication::processEvents();
         ASSERT_EQ(desktop_.MessageBoxes().size(), boxesBefore + 1);

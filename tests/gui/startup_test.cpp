@@ -5,7 +5,6 @@
 #include "about_dialog.h"
 #include "application.h"
 #include "desktop.h"
-#include "jpeg_picture.h"
 #include "phone_dat_file.h"
 #include "scratch_mount.h"
 #include "splash_window.h"
@@ -68,7 +67,7 @@ TEST_F(Startup, ReadOnlyDirectoryShowsTheWriteErrorAndSkipsTheStartPage)
     if (!readOnly.Mounted())
         GTEST_SKIP() << "cannot make a read-only directory here: "
                      << readOnly.Failure().toStdString();
-    desktop_.QueueMessageBoxAnswer(platform::kAnswerOk);
+    desktop_.QueueMessageBoxAnswer(platform::MessageAnswer::Ok);
     CreateMainWindow();
     ASSERT_EQ(desktop_.MessageBoxes().size(), 1u);
     const platform::MessageBoxRequest expected{
@@ -182,7 +181,7 @@ TEST_F(Startup, UnwritableSettingsFileShowsTheWriteErrorAndKeepsWhatWasThere)
         c.prepare();
         const QStringList entriesBefore = QDir(executableDirectory_.path()).entryList();
         const std::size_t boxesBefore = desktop_.MessageBoxes().size();
-        desktop_.QueueMessageBoxAnswer(platform::kAnswerOk);
+        desktop_.QueueMessageBoxAnswer(platform::MessageAnswer::Ok);
         CreateMainWindow();
         ASSERT_EQ(desktop_.MessageBoxes().size(), boxesBefore + 1);
         EXPECT_EQ(desktop_.MessageBoxes().back(), expected);
@@ -242,7 +241,7 @@ TEST_F(TableArguments, ATableThatCannotBeReadIsShownInTheErrorBoxAndNothingIsLoa
     auto& application = *platform::Application::Instance();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
-        desktop_.QueueMessageBoxAnswer(platform::kAnswerOk);
+        desktop_.QueueMessageBoxAnswer(platform::MessageAnswer::Ok);
         EXPECT_FALSE(ChooseTables(application, c.arguments));
         ASSERT_FALSE(desktop_.MessageBoxes().empty());
         const platform::MessageBoxRequest expected{c.message + QStringLiteral("."),
@@ -295,18 +294,6 @@ TEST(SplashWindow, ShowsThePictureAndTheVersionLabel)
     EXPECT_EQ(splash.size(), QSize(420, 220));
     EXPECT_TRUE(splash.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(splash.windowFlags() & Qt::FramelessWindowHint);
-}
-
-TEST(JpegPicture, DecodesTheSplashAndRefusesWhatIsNotAPicture)
-{
-    QFile splash(QStringLiteral(":/kelvarin/splash.jpg"));
-    ASSERT_TRUE(splash.open(QIODevice::ReadOnly));
-    const QByteArray jpeg = splash.readAll();
-    const QImage image = DecodeJpeg(jpeg);
-    EXPECT_EQ(image.size(), QSize(420, 220));
-    EXPECT_EQ(image, QImage::fromData(jpeg, "JPEG").convertToFormat(QImage::Format_RGB888));
-    EXPECT_TRUE(DecodeJpeg(QByteArray()).isNull());
-    EXPECT_TRUE(DecodeJpeg(QByteArray("not a picture")).isNull());
 }
 
 }  // namespace

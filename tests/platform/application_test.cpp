@@ -20,7 +20,7 @@ namespace {
 
 using platform::Application;
 using platform::ErrorMessageText;
-using platform::kAnswerOk;
+using platform::MessageAnswer;
 using platform::MessageBoxRequest;
 using platform::MessageButtons;
 
@@ -76,31 +76,61 @@ public:
     int quietEvents = 0;
 };
 
-TEST(Application, ShowsAnErrorFromAnEventHandlerAndGoesOn)
+// Sets how escaped errors are handled for one test, and restores the default.
+class EscapedErrorTest : public ::testing::Test {
+protected:
+    ~EscapedErrorTest() override
+    {
+#ifdef NDEBUG
+        App().SetEscapedErrorHandling(Application::EscapedErrorHandling::ShowAndQuit);
+#else
+        App().SetEscapedErrorHandling(Application::EscapedErrorHandling::Abort);
+#endif
+    }
+};
+
+TEST_F(EscapedErrorTest, AbortsWithTheErrorInDebugBuilds)
 {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            App().SetEscapedErrorHandling(Application::EscapedErrorHandling::Abort);
+            ThrowingObject object;
+            QEvent throwing(ThrowingObject::kThrowingEvent);
+            QCoreApplication::sendEvent(&object, &throwing);
+        },
+        "An error escaped an event handler through Qt: Unable to write to /x/user.ini");
+}
+
+TEST_F(EscapedErrorTest, ShowsTheErrorAndEndsTheLoopInReleaseBuilds)
+{
+    App().SetEscapedErrorHandling(Application::EscapedErrorHandling::ShowAndQuit);
     App().SetTitle(QStringLiteral("号码"));
     ScriptedDesktop desktop;
-    desktop.QueueMessageBoxAnswer(kAnswerOk);
-    desktop.QueueMessageBoxAnswer(kAnswerOk);
+    desktop.QueueMessageBoxAnswer(MessageAnswer::Ok);
     ThrowingObject object;
-    QEvent throwing(ThrowingObject::kThrowingEvent);
-    QEvent quiet(ThrowingObject::kQuietEvent);
+    QCoreApplication::postEvent(&object, new QEvent(ThrowingObject::kThrowingEvent));
+    const QObject timers;
+    bool timedOut = false;
+    QTimer::singleShot(5000, &timers, [&] {
+        timedOut = true;
+        App().Terminate();
+    });
 
-    QCoreApplication::sendEvent(&object, &throwing);
-    QCoreApplication::sendEvent(&object, &quiet);
-    QCoreApplication::sendEvent(&object, &throwing);
-
-    const MessageBoxRequest shown{QStringLiteral("Unable to write to /x/user.ini."),
-                                  QStringLiteral("号码"), MessageButtons::OkWithErrorIcon};
-    EXPECT_EQ(desktop.MessageBoxes(), (std::vector<MessageBoxRequest>{shown, shown}));
-    EXPECT_EQ(object.quietEvents, 1);
+    EXPECT_EQ(App().Run(), Application::kEscapedErrorExitCode);
+    EXPECT_FALSE(timedOut);
+    EXPECT_EQ(desktop.MessageBoxes(),
+              (std::vector<MessageBoxRequest>{
+                  {QStringLiteral(
+                       "Unable to write to /x/user.ini.\n\n程序遇到无法恢复的错误，将会关闭。"),
+                   QStringLiteral("号码"), MessageButtons::OkWithErrorIcon}}));
 }
 
 TEST(RunGuarded, ShowsTheErrorBeforeItReachesQtAndTheButtonGoesOnWorking)
 {
     App().SetTitle(QStringLiteral("号码"));
     ScriptedDesktop desktop;
-    desktop.QueueMessageBoxAnswer(kAnswerOk);
+    desktop.QueueMessageBoxAnswer(MessageAnswer::Ok);
     QPushButton button(QStringLiteral("查询"));
     int clicks = 0;
     int slotsFinished = 0;
@@ -119,26 +149,10 @@ TEST(RunGuarded, ShowsTheErrorBeforeItReachesQtAndTheButtonGoesOnWorking)
 
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(slotsFinished, 2);
-    EXPECT_EQ(desktop.MessageBoxes(),
-              (std::vector<MessageBoxRequest>{{QStringLiteral("无法读取号码表."),
-                                               QStringLiteral("号码"),
-                                               MessageButtons::OkWithErrorIcon}}));
-}
-
-TEST(Application, ErrorInsideTheRunningLoopDoesNotEndIt)
-{
-    App().SetTitle(QStringLiteral("号码"));
-    ScriptedDesktop desktop;
-    desktop.QueueMessageBoxAnswer(kAnswerOk);
-    ThrowingObject object;
-    QCoreApplication::postEvent(&object, new QEvent(ThrowingObject::kThrowingEvent));
-    QCoreApplication::postEvent(&object, new QEvent(ThrowingObject::kQuietEvent));
-    const QObject timers;
-    QTimer::singleShot(50, &timers, [] { App().Terminate(); });
-
-    EXPECT_EQ(App().Run(), 0);
-    EXPECT_EQ(desktop.MessageBoxes().size(), 1u);
-    EXPECT_EQ(object.quietEvents, 1);
+    EXPECT_EQ(
+        desktop.MessageBoxes(),
+        (std::vector<MessageBoxRequest>{{QStringLiteral("无法读取号码表."), QStringLiteral("号码"),
+                                         MessageButtons::OkWithErrorIcon}}));
 }
 
 // A form that counts its close events and may refuse to close.

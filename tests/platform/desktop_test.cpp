@@ -11,14 +11,11 @@ namespace kelvarin::testing {
 namespace {
 
 using platform::CurrentDesktop;
-using platform::kAnswerNo;
-using platform::kAnswerOk;
-using platform::kAnswerYes;
+using platform::MessageAnswer;
 using platform::MessageBoxRequest;
 using platform::MessageButtons;
 using platform::SaveDialogChoice;
 using platform::SaveDialogRequest;
-using platform::ShowCommand;
 
 TEST(QtFiltersFromPairs, NamesThePatternsInTheLastParentheses)
 {
@@ -44,14 +41,15 @@ TEST(CurrentDesktop, IsTheInstalledOneUntilTheRealOneIsRestored)
     {
         ScriptedDesktop scripted;
         EXPECT_EQ(&CurrentDesktop(), &scripted);
-        scripted.QueueMessageBoxAnswer(kAnswerNo);
-        EXPECT_EQ(platform::ShowMessageBox(nullptr, QStringLiteral("保存吗?"),
-                                           QStringLiteral("号码"),
-                                           MessageButtons::YesNoWithQuestionIcon),
-                  kAnswerNo);
-        EXPECT_EQ(scripted.MessageBoxes(),
-                  (std::vector<MessageBoxRequest>{{QStringLiteral("保存吗?"), QStringLiteral("号码"),
-                                                   MessageButtons::YesNoWithQuestionIcon}}));
+        scripted.QueueMessageBoxAnswer(MessageAnswer::No);
+        EXPECT_EQ(
+            platform::ShowMessageBox(nullptr, QStringLiteral("保存吗?"), QStringLiteral("号码"),
+                                     MessageButtons::YesNoWithQuestionIcon),
+            MessageAnswer::No);
+        EXPECT_EQ(
+            scripted.MessageBoxes(),
+            (std::vector<MessageBoxRequest>{{QStringLiteral("保存吗?"), QStringLiteral("号码"),
+                                             MessageButtons::YesNoWithQuestionIcon}}));
     }
     EXPECT_NE(dynamic_cast<platform::QtDesktop*>(&CurrentDesktop()), nullptr);
 }
@@ -59,8 +57,8 @@ TEST(CurrentDesktop, IsTheInstalledOneUntilTheRealOneIsRestored)
 TEST(ScriptedDesktop, AnswersInQueueOrderAndRecordsEveryRequest)
 {
     ScriptedDesktop desktop;
-    desktop.QueueMessageBoxAnswer(kAnswerYes);
-    desktop.QueueMessageBoxAnswer(kAnswerNo);
+    desktop.QueueMessageBoxAnswer(MessageAnswer::Yes);
+    desktop.QueueMessageBoxAnswer(MessageAnswer::No);
     const SaveDialogChoice chosen{QStringLiteral("/tmp/结果.txt"), 1};
     desktop.QueueSaveDialogChoice(chosen);
     desktop.QueueSaveDialogChoice(std::nullopt);
@@ -68,28 +66,26 @@ TEST(ScriptedDesktop, AnswersInQueueOrderAndRecordsEveryRequest)
     const MessageBoxRequest question{QStringLiteral("a"), QStringLiteral("t"),
                                      MessageButtons::YesNoWithQuestionIcon};
     const SaveDialogRequest save{QStringLiteral("结果.txt"), {QStringLiteral("T (*.txt)")}, 0};
-    EXPECT_EQ(CurrentDesktop().ShowMessageBox(nullptr, question), kAnswerYes);
-    EXPECT_EQ(CurrentDesktop().ShowMessageBox(nullptr, question), kAnswerNo);
+    EXPECT_EQ(CurrentDesktop().ShowMessageBox(nullptr, question), MessageAnswer::Yes);
+    EXPECT_EQ(CurrentDesktop().ShowMessageBox(nullptr, question), MessageAnswer::No);
     EXPECT_EQ(CurrentDesktop().RunSaveDialog(nullptr, save), chosen);
     EXPECT_EQ(CurrentDesktop().RunSaveDialog(nullptr, save), std::nullopt);
-    CurrentDesktop().ShellOpen(nullptr, QStringLiteral("mailto:a@b.cn"), ShowCommand::Maximized);
+    CurrentDesktop().ShellOpen(QStringLiteral("mailto:a@b.cn"));
 
     EXPECT_EQ(desktop.MessageBoxes(), (std::vector<MessageBoxRequest>{question, question}));
     EXPECT_EQ(desktop.SaveDialogs(), (std::vector<SaveDialogRequest>{save, save}));
-    EXPECT_EQ(desktop.ShellOpens(), (std::vector<ShellOpenRequest>{
-                                        {QStringLiteral("mailto:a@b.cn"), ShowCommand::Maximized}}));
+    EXPECT_EQ(desktop.ShellOpens(), std::vector<QString>{QStringLiteral("mailto:a@b.cn")});
 }
 
 TEST(ScriptedDesktop, FailsTheTestOnAnUnexpectedWindowAndGoesOn)
 {
     ScriptedDesktop desktop;
-    int answer = 0;
-    EXPECT_NONFATAL_FAILURE(
-        answer = CurrentDesktop().ShowMessageBox(
-            nullptr, {QStringLiteral("Disk full."), QStringLiteral("号码"),
-                      MessageButtons::OkWithErrorIcon}),
-        "unexpected message box \"Disk full.\" titled \"号码\"");
-    EXPECT_EQ(answer, kAnswerOk);
+    MessageAnswer answer{};
+    EXPECT_NONFATAL_FAILURE(answer = CurrentDesktop().ShowMessageBox(
+                                nullptr, {QStringLiteral("Disk full."), QStringLiteral("号码"),
+                                          MessageButtons::OkWithErrorIcon}),
+                            "unexpected message box \"Disk full.\" titled \"号码\"");
+    EXPECT_EQ(answer, MessageAnswer::Ok);
 
     std::optional<SaveDialogChoice> choice = SaveDialogChoice{};
     EXPECT_NONFATAL_FAILURE(
@@ -104,7 +100,7 @@ TEST(ScriptedDesktop, ReportsAnswersNobodyAskedFor)
     EXPECT_NONFATAL_FAILURE(
         {
             ScriptedDesktop desktop;
-            desktop.QueueMessageBoxAnswer(kAnswerOk);
+            desktop.QueueMessageBoxAnswer(MessageAnswer::Ok);
         },
         "1 message box answer(s) queued but never asked for");
     EXPECT_NONFATAL_FAILURE(

@@ -13,9 +13,8 @@
 
 #include <gtest/gtest.h>
 
-// The offscreen platform keeps a pointer position that QCursor::setPos
-// moves and QApplication::widgetAt finds windows under, so these tests move
-// the real pointer over real widgets.
+// The pointer moves over real widgets, so that Qt sends the enter and leave
+// events (and with them the status tips) it sends for a user's mouse.
 namespace kelvarin::testing {
 namespace {
 
@@ -30,17 +29,20 @@ QLabel* AddLabel(QWidget* parent, const QString& statusTip)
     return label;
 }
 
-void PointAt(const QWidget* widget)
+// Qt reads the pointer's position when a window or a menu closes, and
+// takes its enter and leave events from the mouse moves.
+void PointAt(QWidget* widget, QPoint at = {})
 {
-    QCursor::setPos(widget->mapToGlobal(widget->rect().center()));
+    if (at.isNull())
+        at = widget->rect().center();
+    QCursor::setPos(widget->mapToGlobal(at));
+    QTest::mouseMove(widget, at);
 }
 
 class HintTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QObject::connect(&App(), &Application::HintChanged, &window_,
-                         [this](const QString& hint) { shownHint_ = hint; });
         new QVBoxLayout(&window_);
         ownTip_ = AddLabel(&window_, QStringLiteral("输入要查询的号码"));
         auto* panel = new QFrame(&window_);
@@ -50,11 +52,12 @@ protected:
         inPanel_ = AddLabel(panel, QString());
         noTip_ = AddLabel(&window_, QString());
         window_.setGeometry(100, 100, 300, 300);
+        // Away from where the last test's window was, so that nothing is
+        // entered before the test moves the pointer.
+        QCursor::setPos(QPoint(0, 0));
         window_.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
-        QCursor::setPos(QPoint(5, 5));
-        App().UpdateHint();
-        ASSERT_EQ(shownHint_, QString());
+        ASSERT_EQ(App().Hint(), QString());
     }
 
     static Application& App() { return *Application::Instance(); }
@@ -63,7 +66,6 @@ protected:
     QLabel* ownTip_ = nullptr;
     QLabel* inPanel_ = nullptr;
     QLabel* noTip_ = nullptr;
-    QString shownHint_;
 };
 
 TEST_F(HintTest, IsTheTipOfTheWidgetUnderThePointerOrOfItsNearestParentWithOne)
@@ -81,8 +83,7 @@ TEST_F(HintTest, IsTheTipOfTheWidgetUnderThePointerOrOfItsNearestParentWithOne)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PointAt(c.widget);
-        App().UpdateHint();
-        EXPECT_EQ(shownHint_, c.hint);
+        EXPECT_EQ(App().Hint(), c.hint);
     }
 }
 
@@ -96,51 +97,39 @@ TEST_F(HintTest, StopsAtTheWindowUnderThePointer)
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     PointAt(noTip_);
-    App().UpdateHint();
-    EXPECT_EQ(shownHint_, QStringLiteral("主窗口"));
+    EXPECT_EQ(App().Hint(), QStringLiteral("主窗口"));
     PointAt(inDialog);
-    App().UpdateHint();
-    EXPECT_EQ(shownHint_, QString());
+    EXPECT_EQ(App().Hint(), QString());
 }
 
-TEST_F(HintTest, IsEmptyWhileAMenuIsOpen)
+TEST_F(HintTest, IsEmptyWhileAMenuIsOpenAndItsItemsTipsStayOut)
 {
     PointAt(ownTip_);
-    App().UpdateHint();
-    ASSERT_EQ(shownHint_, QStringLiteral("输入要查询的号码"));
+    ASSERT_EQ(App().Hint(), QStringLiteral("输入要查询的号码"));
     QMenu menu;
-    menu.addAction(QStringLiteral("复制"));
+    QAction* copy = menu.addAction(QStringLiteral("复制"));
+    copy->setStatusTip(QStringLiteral("复制选中的文字"));
     menu.popup(QPoint(500, 400));
-    App().UpdateHint();
-    EXPECT_EQ(shownHint_, QString());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    EXPECT_EQ(App().Hint(), QString());
+    menu.setActiveAction(copy);
+    EXPECT_EQ(App().Hint(), QString());
     menu.close();
-    App().UpdateHint();
-    EXPECT_EQ(shownHint_, QStringLiteral("输入要查询的号码"));
+    PointAt(ownTip_, QPoint(2, 2));
+    EXPECT_EQ(App().Hint(), QStringLiteral("输入要查询的号码"));
 }
 
 TEST_F(HintTest, IsAnnouncedOnlyWhenItChanges)
 {
     QSignalSpy changes(&App(), &Application::HintChanged);
     PointAt(ownTip_);
-    App().UpdateHint();
-    App().UpdateHint();
+    PointAt(ownTip_);
     PointAt(noTip_);
-    App().UpdateHint();
-    window_.setStatusTip(QStringLiteral("主窗口"));
-    App().UpdateHint();
-    App().UpdateHint();
+    PointAt(inPanel_);
     ASSERT_EQ(changes.size(), 3);
     EXPECT_EQ(changes.at(0).at(0).toString(), QStringLiteral("输入要查询的号码"));
     EXPECT_EQ(changes.at(1).at(0).toString(), QString());
-    EXPECT_EQ(changes.at(2).at(0).toString(), QStringLiteral("主窗口"));
-}
-
-TEST_F(HintTest, FollowsThePointerWhenTheLoopGoesIdle)
-{
-    QSignalSpy changes(&App(), &Application::HintChanged);
-    PointAt(inPanel_);
-    ASSERT_TRUE(changes.wait(1000));
-    EXPECT_EQ(shownHint_, QStringLiteral("查询结果"));
+    EXPECT_EQ(changes.at(2).at(0).toString(), QStringLiteral("查询结果"));
 }
 
 }  // namespace

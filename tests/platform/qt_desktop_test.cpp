@@ -26,9 +26,7 @@
 namespace kelvarin::testing {
 namespace {
 
-using platform::kAnswerNo;
-using platform::kAnswerOk;
-using platform::kAnswerYes;
+using platform::MessageAnswer;
 using platform::MessageButtons;
 using platform::SaveDialogRequest;
 
@@ -93,7 +91,7 @@ TEST_F(QtDesktopTest, ErrorBoxShowsPlainTextTitleErrorIconAndOk)
     EXPECT_EQ(
         desktop_.ShowMessageBox(nullptr, {QStringLiteral("<b>无法写入</b>."),
                                           QStringLiteral("号码"), MessageButtons::OkWithErrorIcon}),
-        kAnswerOk);
+        MessageAnswer::Ok);
     EXPECT_TRUE(user.Acted());
 }
 
@@ -128,16 +126,17 @@ TEST_F(QtDesktopTest, QuestionBoxAnswersYesOnlyForYes)
     const struct {
         const char* name;
         std::function<void(QMessageBox*)> answer;
-        int expected;
+        MessageAnswer expected;
     } cases[] = {
         {"Yes clicked", [](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); },
-         kAnswerYes},
-        {"No clicked", [](QMessageBox* box) { box->button(QMessageBox::No)->click(); }, kAnswerNo},
+         MessageAnswer::Yes},
+        {"No clicked", [](QMessageBox* box) { box->button(QMessageBox::No)->click(); },
+         MessageAnswer::No},
         {"Enter pressed", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); },
-         kAnswerYes},
+         MessageAnswer::Yes},
         {"Escape pressed", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); },
-         kAnswerNo},
-        {"closed", [](QMessageBox* box) { box->close(); }, kAnswerNo},
+         MessageAnswer::No},
+        {"closed", [](QMessageBox* box) { box->close(); }, MessageAnswer::No},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -359,7 +358,7 @@ TEST_F(ShellOpenTest, HandsAddressesToTheDesktopAsWritten)
         {QStringLiteral("HTTPS://www.example.cn/"), "https://www.example.cn/"},
     };
     for (const auto& c : cases) {
-        desktop_.ShellOpen(nullptr, c.target, platform::ShowCommand::Normal);
+        desktop_.ShellOpen(c.target);
         ASSERT_FALSE(handler_.Opened().isEmpty()) << c.target.toStdString();
         EXPECT_EQ(handler_.Opened().constLast().toEncoded(), c.opened);
     }
@@ -386,7 +385,7 @@ TEST_F(ShellOpenTest, StartsAProgramInTheCurrentDirectoryWithoutWaiting)
         SCOPED_TRACE(c.name);
         const CurrentDirectoryScope inDirectory(c.currentDirectory);
         const QString marker = QDir(c.currentDirectory).filePath(QStringLiteral("started.txt"));
-        desktop_.ShellOpen(nullptr, c.target, platform::ShowCommand::Maximized);
+        desktop_.ShellOpen(c.target);
         EXPECT_FALSE(QFile::exists(marker)) << "waited for the program";
         EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marker); }, 5000));
         EXPECT_EQ(ReadBytes(marker).trimmed(), QFile::encodeName(c.currentDirectory));

@@ -33,8 +33,7 @@ ScratchMount ScratchMount::ReadOnly(const QString& directory)
     if (::mount(path.constData(), path.constData(), nullptr, MS_BIND, nullptr) != 0)
         return ScratchMount({}, MountFailure("mount --bind"));
     ScratchMount bound(directory, {});
-    if (::mount(nullptr, path.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) !=
-        0)
+    if (::mount(nullptr, path.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
         return ScratchMount({}, MountFailure("mount -o remount,bind,ro"));
     return bound;
 }

@@ -35,9 +35,10 @@ TEST(IsRegularFile, CountsOnlyRegularFilesRelativeToTheCurrentDirectory)
         const char* name;
         bool regular;
     } cases[] = {
-        {"table.txt", true},       {"folder/inner.txt", true}, {"file-link", true},
-        {"folder", false},         {"folder-link", false},     {"dangling-link", false},
-        {"missing.txt", false},    {"", false},
+        {"table.txt", true},    {"folder/inner.txt", true},
+        {"file-link", true},    {"folder", false},
+        {"folder-link", false}, {"dangling-link", false},
+        {"missing.txt", false}, {"", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsRegularFile(QString::fromUtf8(c.name)), c.regular) << c.name;

@@ -27,9 +27,8 @@ void WriteBytes(const QString& path, const QByteArray& bytes)
 
 QStringList EntriesOf(const QString& directory)
 {
-    return QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                         QDir::NoDotAndDotDot,
-                                     QDir::Name);
+    return QDir(directory).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 unsigned PermissionBitsOf(const QString& path)

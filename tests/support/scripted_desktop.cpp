@@ -36,7 +36,7 @@ ScriptedDesktop::~ScriptedDesktop()
         << saveDialogChoices_.size() << " save dialog choice(s) queued but never asked for";
 }
 
-void ScriptedDesktop::QueueMessageBoxAnswer(int answer)
+void ScriptedDesktop::QueueMessageBoxAnswer(platform::MessageAnswer answer)
 {
     messageBoxAnswers_.push_back(answer);
 }
@@ -46,15 +46,16 @@ void ScriptedDesktop::QueueSaveDialogChoice(std::optional<platform::SaveDialogCh
     saveDialogChoices_.push_back(std::move(choice));
 }
 
-int ScriptedDesktop::ShowMessageBox(QWidget*, const platform::MessageBoxRequest& request)
+platform::MessageAnswer ScriptedDesktop::ShowMessageBox(QWidget*,
+                                                        const platform::MessageBoxRequest& request)
 {
     messageBoxes_.push_back(request);
     if (messageBoxAnswers_.empty()) {
         ADD_FAILURE() << "unexpected message box " << Quoted(request.text) << " titled "
                       << Quoted(request.title);
-        return platform::kAnswerOk;
+        return platform::MessageAnswer::Ok;
     }
-    const int answer = messageBoxAnswers_.front();
+    const platform::MessageAnswer answer = messageBoxAnswers_.front();
     messageBoxAnswers_.pop_front();
     return answer;
 }
@@ -73,20 +74,9 @@ std::optional<platform::SaveDialogChoice> ScriptedDesktop::RunSaveDialog(
     return choice;
 }
 
-void ScriptedDesktop::ShellOpen(QWidget*, const QString& target, platform::ShowCommand show)
+void ScriptedDesktop::ShellOpen(const QString& target)
 {
-    shellOpens_.push_back(ShellOpenRequest{target, show});
-}
-
-bool operator==(const ShellOpenRequest& a, const ShellOpenRequest& b)
-{
-    return a.target == b.target && a.show == b.show;
-}
-
-void PrintTo(const ShellOpenRequest& request, std::ostream* out)
-{
-    *out << "{" << Quoted(request.target) << ", "
-         << (request.show == platform::ShowCommand::Normal ? "Normal" : "Maximized") << "}";
+    shellOpens_.push_back(target);
 }
 
 }  // namespace kelvarin::testing

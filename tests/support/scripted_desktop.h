@@ -11,11 +11,6 @@
 // request is recorded, so no window ever waits for a person.
 namespace kelvarin::testing {
 
-struct ShellOpenRequest {
-    QString target;
-    platform::ShowCommand show = platform::ShowCommand::Normal;
-};
-
 class ScriptedDesktop final : public platform::Desktop {
 public:
     // Installs itself as the current Desktop until destroyed.
@@ -24,30 +19,28 @@ public:
     ~ScriptedDesktop() override;
     Q_DISABLE_COPY_MOVE(ScriptedDesktop)
 
-    void QueueMessageBoxAnswer(int answer);
+    void QueueMessageBoxAnswer(platform::MessageAnswer answer);
     void QueueSaveDialogChoice(std::optional<platform::SaveDialogChoice> choice);
 
     const std::vector<platform::MessageBoxRequest>& MessageBoxes() const { return messageBoxes_; }
     const std::vector<platform::SaveDialogRequest>& SaveDialogs() const { return saveDialogs_; }
-    const std::vector<ShellOpenRequest>& ShellOpens() const { return shellOpens_; }
+    const std::vector<QString>& ShellOpens() const { return shellOpens_; }
 
     // A request with nothing queued fails the current test and answers OK
     // (a message box) or cancel (a save dialog), so the test goes on.
-    int ShowMessageBox(QWidget* owner, const platform::MessageBoxRequest& request) override;
+    platform::MessageAnswer ShowMessageBox(QWidget* owner,
+                                           const platform::MessageBoxRequest& request) override;
     std::optional<platform::SaveDialogChoice> RunSaveDialog(
         QWidget* owner, const platform::SaveDialogRequest& request) override;
-    void ShellOpen(QWidget* owner, const QString& target, platform::ShowCommand show) override;
+    void ShellOpen(const QString& target) override;
 
 private:
-    std::deque<int> messageBoxAnswers_;
+    std::deque<platform::MessageAnswer> messageBoxAnswers_;
     std::deque<std::optional<platform::SaveDialogChoice>> saveDialogChoices_;
     std::vector<platform::MessageBoxRequest> messageBoxes_;
     std::vector<platform::SaveDialogRequest> saveDialogs_;
-    std::vector<ShellOpenRequest> shellOpens_;
+    std::vector<QString> shellOpens_;
 };
-
-bool operator==(const ShellOpenRequest& a, const ShellOpenRequest& b);
-void PrintTo(const ShellOpenRequest& request, std::ostream* out);
 
 }  // namespace kelvarin::testing
 
