@@ -10,6 +10,8 @@
 
 int main(int argc, char** argv)
 {
+    if (const std::optional<int> status = kelvarin::AnswerInformationRequest(argc, argv))
+        return *status;
     kelvarin::PrepareWebEngine();
     kelvarin::platform::Application application(argc, argv);
     kelvarin::NameApplication(application);
@@ -17,7 +19,7 @@ int main(int argc, char** argv)
     const std::optional<kelvarin::TableSource> tables =
         kelvarin::ChooseTables(application, application.arguments().mid(1));
     if (!tables)
-        return kelvarin::kTableErrorStatus;
+        return kelvarin::kStartFailureStatus;
 
     auto splash = kelvarin::ShowSplash(application);
     const kelvarin::MainWindows windows = kelvarin::CreateMainWindows(application, *tables);

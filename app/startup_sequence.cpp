@@ -1,9 +1,12 @@
 #include "startup_sequence.h"
 
 #include "application.h"
-#include "table_arguments.h"
+#include "command_line.h"
+#include "desktop.h"
 
 #include <QIcon>
+
+#include <cstdio>
 
 namespace kelvarin {
 
@@ -20,10 +23,34 @@ std::optional<TableSource> ChooseTables(platform::Application& application,
 {
     try {
         return TableSource(TableChoiceFromArguments(arguments));
+    } catch (const UsageError& error) {
+        std::fprintf(stderr, "kelvarin: %s\n", error.what());
+        platform::ShowMessageBox(nullptr, QString::fromUtf8(error.what()), application.Title(),
+                                 platform::MessageButtons::OkWithErrorIcon);
+        return std::nullopt;
     } catch (const std::exception& error) {
+        // Also for a script or a launcher's log, which see no box.
+        std::fprintf(stderr, "kelvarin: %s\n", error.what());
         application.ShowException(error);
         return std::nullopt;
     }
+}
+
+std::optional<int> AnswerInformationRequest(int argc, char** argv)
+{
+    QStringList rawArguments;
+    for (int i = 1; i < argc; ++i)
+        rawArguments << QString::fromLocal8Bit(argv[i]);
+    switch (InformationRequested(rawArguments)) {
+        case InformationRequest::Help:
+            std::fputs(HelpText().toLocal8Bit().constData(), stdout);
+            return 0;
+        case InformationRequest::Version:
+            std::fputs(VersionText().toLocal8Bit().constData(), stdout);
+            return 0;
+        case InformationRequest::None: break;
+    }
+    return std::nullopt;
 }
 
 std::unique_ptr<SplashWindow> ShowSplash(platform::Application& application)

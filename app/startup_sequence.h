@@ -28,13 +28,19 @@ struct MainWindows {
 // Gives the application its title and icon.
 void NameApplication(platform::Application& application);
 
-// The exit status of a run that ends because its table cannot be read.
-inline constexpr int kTableErrorStatus = 2;
+// The exit status of a run that ends because of its command line or because
+// its table cannot be read.
+inline constexpr int kStartFailureStatus = 2;
+
+// Prints the help or the version when the command line asks for one; the
+// exit status then, else nothing. Before the application exists.
+std::optional<int> AnswerInformationRequest(int argc, char** argv);
 
 // Reads the table files that `arguments` (those after the program name)
 // choose, for the main window to use; without such arguments, the built-in
-// table. Nothing, after the error box has shown the reason, when they cannot
-// be read: the program then ends without opening a window.
+// table. Nothing, after the error box and standard error have shown the
+// reason, when the command line is wrong or a table cannot be read: the
+// program then ends with kStartFailureStatus without opening a window.
 std::optional<TableSource> ChooseTables(platform::Application& application,
                                         const QStringList& arguments);
 

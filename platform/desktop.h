@@ -46,8 +46,10 @@ public:
                                                           const SaveDialogRequest& request) = 0;
 
     // Opens a web or mailto: address in the desktop's handler, or starts a
-    // program file detached without arguments; does not wait and reports nothing.
-    virtual void ShellOpen(const QString& target) = 0;
+    // program file detached without arguments; does not wait. False when
+    // nothing could take it: no handler for the address, a program that
+    // cannot be started.
+    virtual bool ShellOpen(const QString& target) = 0;
 };
 
 // The Desktop in use: the real one unless a test installed another.

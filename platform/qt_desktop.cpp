@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
@@ -28,6 +29,16 @@ QString ProgramToStart(const QString& target)
 {
     const QFileInfo file(target);
     return file.isFile() ? file.absoluteFilePath() : target;
+}
+
+// "*.*" means every file where the filter texts come from, but on Linux it
+// needs a dot: a file named without an extension would be hidden. The
+// filter keeps its shown name; its list shows every file.
+void ShowEveryFileForAllFilesFilter(QFileDialog& dialog)
+{
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    if (model && dialog.selectedNameFilter().endsWith(QStringLiteral("(*.*)")))
+        model->setNameFilters({QStringLiteral("*")});
 }
 
 MessageAnswer AskYesNo(QMessageBox& box)
@@ -55,6 +66,8 @@ MessageAnswer QtDesktop::ShowMessageBox(QWidget* owner, const MessageBoxRequest&
     // Error texts quote file names and user input; never read them as HTML.
     box.setTextFormat(Qt::PlainText);
     box.setText(request.text);
+    // An address or a path the box names can be copied from it.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     if (request.buttons == MessageButtons::YesNoWithQuestionIcon)
         return AskYesNo(box);
     box.setIcon(QMessageBox::Critical);
@@ -77,6 +90,11 @@ std::optional<SaveDialogChoice> QtDesktop::RunSaveDialog(QWidget* owner,
     if (request.filterIndex >= 0 && request.filterIndex < request.filters.size())
         dialog.selectNameFilter(request.filters.at(request.filterIndex));
     dialog.selectFile(request.fileName);
+    ShowEveryFileForAllFilesFilter(dialog);
+    // Queued: the dialog applies the chosen filter's patterns after announcing it.
+    QObject::connect(
+        &dialog, &QFileDialog::filterSelected, &dialog,
+        [&dialog] { ShowEveryFileForAllFilesFilter(dialog); }, Qt::QueuedConnection);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     const auto filterIndex = request.filters.indexOf(dialog.selectedNameFilter());
@@ -84,15 +102,14 @@ std::optional<SaveDialogChoice> QtDesktop::RunSaveDialog(QWidget* owner,
                             static_cast<int>(std::max<qsizetype>(filterIndex, 0))};
 }
 
-void QtDesktop::ShellOpen(const QString& target)
+bool QtDesktop::ShellOpen(const QString& target)
 {
     if (LooksLikeUrl(target)) {
         // Tolerant: escapes already in the address (a mailto: subject) stay
         // as they are, and a stray space is escaped rather than refused.
-        QDesktopServices::openUrl(QUrl(target, QUrl::TolerantMode));
-        return;
+        return QDesktopServices::openUrl(QUrl(target, QUrl::TolerantMode));
     }
-    QProcess::startDetached(ProgramToStart(target), {});
+    return QProcess::startDetached(ProgramToStart(target), {});
 }
 
 }  // namespace kelvarin::platform

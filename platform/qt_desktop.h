@@ -14,7 +14,7 @@ public:
     MessageAnswer ShowMessageBox(QWidget* owner, const MessageBoxRequest& request) override;
     std::optional<SaveDialogChoice> RunSaveDialog(QWidget* owner,
                                                   const SaveDialogRequest& request) override;
-    void ShellOpen(const QString& target) override;
+    bool ShellOpen(const QString& target) override;
 };
 
 }  // namespace kelvarin::platform

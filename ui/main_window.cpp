@@ -19,6 +19,8 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 
 namespace kelvarin {
 namespace {
@@ -39,7 +41,11 @@ MainWindow::MainWindow(const TableSource& tables, QWidget* parent)
     log_ = new ResultLog(ui->resultsView);
     saveFile_ = new SaveFileDialog(QStringLiteral("Kelvarin.txt"),
                                    QStringLiteral("文本文档(*.txt)|*.txt|所有文件|*.*"), this);
-    new RenderProcessRecovery(ui->webView);
+    recovery_ = new RenderProcessRecovery(ui->webView);
+    // Saving the page or showing its source needs a download handler and a
+    // window the program does not have: offered, they would do nothing.
+    for (const auto action : {QWebEnginePage::SavePage, QWebEnginePage::ViewSource})
+        ui->webView->pageAction(action)->setVisible(false);
     ApplyDesignedFonts();
     ArrangeToolBar();
     ArrangeMenus();

@@ -19,6 +19,7 @@ class MainWindow;
 namespace kelvarin {
 
 class AboutDialog;
+class RenderProcessRecovery;
 class ResultLog;
 class SaveFileDialog;
 class TableSource;
@@ -93,6 +94,7 @@ private:
     QPointer<AboutDialog> aboutDialog_;
     ResultLog* log_ = nullptr;  // owned by this window through Qt's parent tree
     SaveFileDialog* saveFile_ = nullptr;
+    RenderProcessRecovery* recovery_ = nullptr;  // owned by the web view
     QLabel* hintPanel_ = nullptr;
     QLabel* precisionPanel_ = nullptr;
 };

@@ -12,11 +12,13 @@
 #include "gbk_text.h"
 #include "number_search.h"
 #include "outside_addresses.h"
+#include "render_process_recovery.h"
 #include "result_log.h"
 #include "save_file_dialog.h"
 #include "system_services.h"
 #include "system_texts.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QUrl>
 
@@ -55,9 +57,25 @@ QString SupportMail(const QString& subject)
            QStringLiteral("?subject=") + QString::fromLatin1(QUrl::toPercentEncoding(subject));
 }
 
-void Open(const QString& target)
+// Opens `target`; when nothing can, says so in a box that shows what to
+// copy: `unopened` is the text, `shown` what it names.
+void Open(QWidget* owner, const QString& target, const QString& unopened, const QString& shown)
 {
-    platform::CurrentDesktop().ShellOpen(target);
+    if (platform::CurrentDesktop().ShellOpen(target))
+        return;
+    platform::ShowMessageBox(owner, unopened + QStringLiteral("\n") + shown,
+                             QStringLiteral("Orvane"), platform::MessageButtons::OkWithErrorIcon);
+}
+
+void OpenAddress(QWidget* owner, const QString& address)
+{
+    Open(owner, address, QStringLiteral("无法打开网页，请把网址复制到浏览器中打开："), address);
+}
+
+void OpenMail(QWidget* owner, const QString& subject)
+{
+    Open(owner, SupportMail(subject), QStringLiteral("无法打开邮件程序，请发邮件至："),
+         QLatin1String(kSupportMailAddress) + QStringLiteral("\n主题：") + subject);
 }
 
 }  // namespace
@@ -111,10 +129,12 @@ void MainWindow::ToggleWebView()
 {
     // The click has already toggled the button. Only the stacking changes:
     // the focus, the log and the page stay as they are.
-    if (ui->webViewAction->isChecked())
+    if (ui->webViewAction->isChecked()) {
         ui->resultsView->lower();
-    else
+        recovery_->RetryIfGivenUp();
+    } else {
         ui->webView->lower();
+    }
 }
 
 void MainWindow::OpenOfficialSite()
@@ -123,27 +143,27 @@ void MainWindow::OpenOfficialSite()
         this, QStringLiteral("是否立即访问Orvane官方网站？"), QStringLiteral("Orvane"),
         platform::MessageButtons::YesNoWithQuestionIcon);
     if (answer == platform::MessageAnswer::Yes)
-        Open(QLatin1String(kSiteAddress));
+        OpenAddress(this, QLatin1String(kSiteAddress));
 }
 
 void MainWindow::OpenContactMail()
 {
-    Open(SupportMail(QStringLiteral("Kelvarin反馈")));
+    OpenMail(this, QStringLiteral("Kelvarin反馈"));
 }
 
 void MainWindow::OpenAdvertisingMail()
 {
-    Open(SupportMail(QStringLiteral("Orvane广告合作")));
+    OpenMail(this, QStringLiteral("Orvane广告合作"));
 }
 
 void MainWindow::OpenSiblingWebEdition()
 {
-    Open(QLatin1String(kSiblingSiteAddress));
+    OpenAddress(this, QLatin1String(kSiblingSiteAddress));
 }
 
 void MainWindow::OpenWebEdition()
 {
-    Open(QLatin1String(kSiteAddress));
+    OpenAddress(this, QLatin1String(kSiteAddress));
 }
 
 void MainWindow::OpenFeedback()
@@ -155,7 +175,8 @@ void MainWindow::OpenFeedback()
                                  platform::MessageButtons::OkWithErrorIcon);
         return;
     }
-    Open(kFeedbackProgram);
+    Open(this, kFeedbackProgram, QStringLiteral("无法运行反馈程序："),
+         QFileInfo(kFeedbackProgram).absoluteFilePath());
 }
 
 void MainWindow::ShowAbout()

@@ -19,6 +19,18 @@ RenderProcessRecovery::RenderProcessRecovery(QWebEngineView* view) : QObject(vie
 {
     connect(view->page(), &QWebEnginePage::renderProcessTerminated, this,
             &RenderProcessRecovery::Recover);
+    connect(view->pageAction(QWebEnginePage::Reload), &QAction::triggered, this,
+            &RenderProcessRecovery::RetryIfGivenUp);
+}
+
+void RenderProcessRecovery::RetryIfGivenUp()
+{
+    if (!givenUp_)
+        return;
+    givenUp_ = false;
+    restartsInARow_ = 0;
+    sinceRestart_.start();
+    platform::RunGuarded([this] { NavigateToStartPage(view_); });
 }
 
 void RenderProcessRecovery::Recover(QWebEnginePage::RenderProcessTerminationStatus status)
@@ -27,8 +39,10 @@ void RenderProcessRecovery::Recover(QWebEnginePage::RenderProcessTerminationStat
         return;
     if (sinceRestart_.isValid() && sinceRestart_.elapsed() >= kSettledMilliseconds)
         restartsInARow_ = 0;
-    if (restartsInARow_ == kRestartsInARow)
+    if (restartsInARow_ == kRestartsInARow) {
+        givenUp_ = true;
         return;
+    }
     ++restartsInARow_;
     sinceRestart_.start();
     platform::RunGuarded([this] { NavigateToStartPage(view_); });

@@ -17,6 +17,10 @@ void ResultLog::AppendLine(const QString& line)
     QTextCursor cursor(view_->document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(line + QStringLiteral("\n"));
+    // A lookup's lines are not the user's edit, so undo must never take them
+    // back; the document cannot leave one edit out of its history, so the
+    // history starts again after them.
+    view_->document()->clearUndoRedoStacks();
     // Like typing, the caret follows the new text so that it comes into view.
     view_->setTextCursor(cursor);
     view_->ensureCursorVisible();

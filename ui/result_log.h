@@ -19,7 +19,8 @@ public:
 
     // Adds `line` and a line break at the very end of the text, after
     // whatever the user typed there; the lookup's heading begins with an
-    // empty line, which ends a line the user left unfinished.
+    // empty line, which ends a line the user left unfinished. Undo and redo
+    // reach only edits the user makes after it.
     void AppendLine(const QString& line);
 
     // The whole text, lines separated by "\n".

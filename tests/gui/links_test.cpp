@@ -48,6 +48,35 @@ TEST_F(Links, EachMenuLinkOpensItsTargetThroughTheShell)
     EXPECT_TRUE(desktop_.MessageBoxes().empty());
 }
 
+TEST_F(Links, WhatNothingCouldOpenIsNamedInABoxToCopy)
+{
+    CreateMainWindow();
+    desktop_.RefuseShellOpens();
+    const QString unopenedPage = QStringLiteral("无法打开网页，请把网址复制到浏览器中打开：\n");
+    const QString unsentMail =
+        QStringLiteral("无法打开邮件程序，请发邮件至：\nsupport@orvane.example\n主题：");
+    const struct {
+        const char* item;
+        QString text;
+    } cases[] = {
+        {"contactMailAction", unsentMail + QStringLiteral("Kelvarin反馈")},
+        {"advertisingMailAction", unsentMail + QStringLiteral("Orvane广告合作")},
+        {"siblingWebEditionAction",
+         unopenedPage + QStringLiteral("https://postcode.orvane.example/")},
+        {"webEditionAction", unopenedPage + kSite},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        desktop_.QueueMessageBoxAnswer(MessageAnswer::Ok);
+        Action(c.item)->trigger();
+        ASSERT_FALSE(desktop_.MessageBoxes().empty());
+        EXPECT_EQ(
+            desktop_.MessageBoxes().back(),
+            (MessageBoxRequest{c.text, QStringLiteral("Orvane"), MessageButtons::OkWithErrorIcon}));
+    }
+    EXPECT_EQ(desktop_.MessageBoxes().size(), std::size(cases));
+}
+
 TEST_F(Links, OfficialSiteAsksFirstAndOpensOnlyOnYes)
 {
     CreateMainWindow();
@@ -98,6 +127,19 @@ TEST_F(Feedback, AProgramFileInTheCurrentDirectoryIsStartedByItsName)
     ClickFeedbackIn(workplace_.path());
     EXPECT_EQ(desktop_.ShellOpens(), std::vector<QString>{QStringLiteral("feedback.exe")});
     EXPECT_TRUE(desktop_.MessageBoxes().empty());
+}
+
+TEST_F(Feedback, AProgramThatCannotBeStartedIsNamedWithItsFullPath)
+{
+    WriteBytes(QDir(workplace_.path()).filePath(QStringLiteral("feedback.exe")), "program");
+    desktop_.RefuseShellOpens();
+    desktop_.QueueMessageBoxAnswer(MessageAnswer::Ok);
+    ClickFeedbackIn(workplace_.path());
+    EXPECT_EQ(desktop_.MessageBoxes(),
+              (std::vector<MessageBoxRequest>{
+                  {QStringLiteral("无法运行反馈程序：\n") +
+                       QDir(workplace_.path()).filePath(QStringLiteral("feedback.exe")),
+                   QStringLiteral("Orvane"), MessageButtons::OkWithErrorIcon}}));
 }
 
 TEST_F(Feedback, MissingFromTheCurrentDirectoryIsReportedAndNothingStarts)

@@ -190,6 +190,38 @@ TEST_F(ResultsLog, ALineTypedWithoutLineBreakIsSavedOnItsOwnLineBeforeTheNextLoo
     EXPECT_EQ(ReadBytes(path), "abc" + kBeijingNormalUniversityFile);
 }
 
+TEST_F(ResultsLog, UndoAndRedoReachOnlyWhatTheUserTypedNeverALookupsLines)
+{
+    CreateMainWindow();
+    QPlainTextEdit* view = ResultsView();
+    const auto undoThreeTimes = [view] {
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    };
+    RunLookup(QStringLiteral("01058800001"));
+    EXPECT_FALSE(view->document()->isUndoAvailable());  // what enables 撤销 in the menu
+    view->setFocus();
+    undoThreeTimes();
+    EXPECT_EQ(view->toPlainText(), kBeijingNormalUniversity);
+
+    QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+    Type(view, QStringLiteral("备注"));
+    undoThreeTimes();
+    EXPECT_EQ(view->toPlainText(), kBeijingNormalUniversity);
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(view->toPlainText(), kBeijingNormalUniversity + QStringLiteral("备注"));
+
+    RunLookup(QStringLiteral("01058800001"));
+    view->setFocus();
+    undoThreeTimes();
+    EXPECT_EQ(view->toPlainText(),
+              kBeijingNormalUniversity + QStringLiteral("备注") + kBeijingNormalUniversity);
+    const QString path = PathOf(QStringLiteral("log.txt"));
+    SaveAs(path);
+    EXPECT_EQ(ReadBytes(path), kBeijingNormalUniversityFile + QByteArray::fromHex("b1b8d7a2") +
+                                   kBeijingNormalUniversityFile);
+}
+
 TEST_F(ResultsLog, UncreatableFileShowsTheSystemsReasonAndKeepsTheOldFile)
 {
     CreateMainWindow();

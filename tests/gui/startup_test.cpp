@@ -4,6 +4,7 @@
 
 #include "about_dialog.h"
 #include "application.h"
+#include "command_line.h"
 #include "desktop.h"
 #include "phone_dat_file.h"
 #include "scratch_mount.h"
@@ -234,9 +235,6 @@ TEST_F(TableArguments, ATableThatCannotBeReadIsShownInTheErrorBoxAndNothingIsLoa
         {{QStringLiteral("--table=") + missing},
          QStringLiteral("cannot read table ") + missing +
              QStringLiteral(": No such file or directory")},
-        {{QStringLiteral("--table"), Write(QStringLiteral("good.dat"), SmallPhoneDat()),
-          QStringLiteral("--add-table")},
-         QStringLiteral("--add-table needs a value")},
     };
     auto& application = *platform::Application::Instance();
     for (const auto& c : cases) {
@@ -251,12 +249,64 @@ TEST_F(TableArguments, ATableThatCannotBeReadIsShownInTheErrorBoxAndNothingIsLoa
     }
 }
 
+TEST_F(TableArguments, AWrongCommandLineIsShownInChineseInABoxAndOnStandardError)
+{
+    const QString good = Write(QStringLiteral("good.dat"), SmallPhoneDat());
+    const struct {
+        QStringList arguments;
+        QString message;
+    } cases[] = {
+        {{QStringLiteral("--tabel"), good},
+         QStringLiteral("未知的选项：--tabel（用 --help 查看用法）")},
+        {{QStringLiteral("-t"), good}, QStringLiteral("未知的选项：-t（用 --help 查看用法）")},
+        {{QStringLiteral("--table=")}, QStringLiteral("选项 --table 的文件名是空的")},
+        {{QStringLiteral("--add-table"), QString()},
+         QStringLiteral("选项 --add-table 的文件名是空的")},
+        {{QStringLiteral("--table"), good, QStringLiteral("--add-table")},
+         QStringLiteral("选项 --add-table 后面缺少文件名")},
+        {{QStringLiteral("01058800001")},
+         QStringLiteral("多余的参数：01058800001（用 --help 查看用法）")},
+    };
+    auto& application = *platform::Application::Instance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        desktop_.QueueMessageBoxAnswer(platform::MessageAnswer::Ok);
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(ChooseTables(application, c.arguments));
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  "kelvarin: " + c.message.toStdString() + "\n");
+        ASSERT_FALSE(desktop_.MessageBoxes().empty());
+        const platform::MessageBoxRequest expected{c.message, QStringLiteral("Orvane - Kelvarin"),
+                                                   platform::MessageButtons::OkWithErrorIcon};
+        EXPECT_EQ(desktop_.MessageBoxes().back(), expected);
+    }
+}
+
+TEST(InformationRequested, FindsHelpOrVersionAmongTheProgramsOwnArguments)
+{
+    const struct {
+        QStringList arguments;
+        InformationRequest request;
+    } cases[] = {
+        {{}, InformationRequest::None},
+        {{QStringLiteral("--table"), QStringLiteral("a.txt")}, InformationRequest::None},
+        {{QStringLiteral("--help")}, InformationRequest::Help},
+        {{QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--version")},
+         InformationRequest::Version},
+        {{QStringLiteral("--webEngineArgs"), QStringLiteral("--help")}, InformationRequest::None},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(InformationRequested(c.arguments), c.request)
+            << c.arguments.join(QLatin1Char(' ')).toStdString();
+}
+
 TEST_F(TableArguments, AnAddedPhoneDatAnswersBesideTheBuiltInTable)
 {
     const QString phoneDat = Write(QStringLiteral("phone.dat"), SmallPhoneDat());
     std::optional<TableSource> chosen =
         ChooseTables(*platform::Application::Instance(),
-                     {QStringLiteral("--no-sandbox"), QStringLiteral("--add-table"), phoneDat});
+                     {QStringLiteral("--add-table"), phoneDat, QStringLiteral("--webEngineArgs"),
+                      QStringLiteral("--no-sandbox"), QStringLiteral("--tabel")});
     ASSERT_TRUE(chosen);
     tables_ = std::move(*chosen);
     // Each window loads its own table: one made again takes the chosen table too.

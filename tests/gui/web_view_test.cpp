@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QHostAddress>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -17,6 +18,7 @@
 #include <QWebEngineView>
 
 #include <csignal>
+#include <functional>
 #include <sys/types.h>
 
 namespace kelvarin::testing {
@@ -171,6 +173,66 @@ TEST_F(WebEdition, ARenderProcessEndingAgainAndAgainIsReplacedThreeTimesOnly)
     EXPECT_EQ(navigations.count(), 0);
     const qint64 now = page->renderProcessPid();
     EXPECT_TRUE(now == 0 || now == killed) << now;
+}
+
+// After the guard has left the page dead, the user brings it back: from
+// the view's own menu, or by bringing the view to the front again.
+TEST_F(WebEdition, APageLeftDeadComesBackWhenTheUserAsksForIt)
+{
+    const struct {
+        const char* name;
+        std::function<void()> ask;
+    } cases[] = {
+        {"重新加载", [this] { Browser()->pageAction(QWebEnginePage::Reload)->trigger(); }},
+        {"the globe button twice",
+         [this] {
+             ClickWebEdition();
+             ClickWebEdition();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CreateMainWindowWithLocalPage();
+        for (int restart = 1; restart <= 3; ++restart)
+            ASSERT_TRUE(KillAndAwaitTheStartPage(Browser())) << restart;
+        QWebEnginePage* page = Browser()->page();
+        const qint64 killed = page->renderProcessPid();
+        QSignalSpy loads(page, &QWebEnginePage::loadFinished);
+        KillRenderProcess(page);
+        c.ask();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const qint64 pid = page->renderProcessPid();
+                return !loads.isEmpty() && Browser()->url() == StartPageUrl() && pid > 0 &&
+                       pid != killed;
+            },
+            30000));
+        // And the guard counts afresh: the page comes back after the next end too.
+        EXPECT_TRUE(KillAndAwaitTheStartPage(Browser()));
+        window_.reset();
+    }
+}
+
+// The view's context menu offers only what works.
+TEST_F(WebEdition, TheViewsMenuOffersNeitherSavingNorTheSource)
+{
+    CreateMainWindowWithLocalPage();
+    QWidget* surface = Browser()->focusProxy();
+    ASSERT_NE(surface, nullptr);
+    QTest::mouseClick(surface, Qt::RightButton, {}, surface->rect().center());
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }, 30000));
+    QStringList offered;
+    for (const QAction* action : menu->actions()) {
+        if (action->isVisible() && !action->isSeparator())
+            offered << action->text();
+    }
+    menu->close();
+    EXPECT_TRUE(offered.contains(QStringLiteral("重新加载"))) << offered.join(u',').toStdString();
+    EXPECT_FALSE(offered.contains(QStringLiteral("保存页面"))) << offered.join(u',').toStdString();
+    EXPECT_FALSE(offered.contains(QStringLiteral("查看页面源代码")))
+        << offered.join(u',').toStdString();
 }
 
 // An address on this machine where nothing listens.

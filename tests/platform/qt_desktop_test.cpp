@@ -5,6 +5,7 @@
 #include "url_recorder.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -330,6 +331,47 @@ TEST_F(SaveDialogTest, ListsAFolderWithoutOpeningItsFiles)
     EXPECT_EQ(opened.Take(), QStringList());
 }
 
+// "所有文件 (*.*)" shows files without an extension too, when the dialog
+// opens with it and when the user picks it again.
+TEST_F(SaveDialogTest, AllFilesListsFilesWithoutAnExtension)
+{
+    WriteBytes(PathOf(QStringLiteral("fill")), "no extension");
+    WriteBytes(PathOf(QStringLiteral("old.txt")), "text");
+    ModalUser user([&](QWidget* window) {
+        auto* dialog = qobject_cast<QFileDialog*>(window);
+        ASSERT_NE(dialog, nullptr);
+        const auto* model = dialog->findChild<QFileSystemModel*>();
+        auto* filters = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(model, nullptr);
+        ASSERT_NE(filters, nullptr);
+        const auto listed = [&](const char* name) {
+            return !ListedType(*model, directory_.path(), QString::fromUtf8(name)).isEmpty();
+        };
+        const struct {
+            const char* step;
+            int key;  // moves the filter choice as the user would; 0 keeps it
+            bool fillListed;
+        } steps[] = {
+            {"opened on 所有文件", 0, true},
+            {"文本文档 chosen", Qt::Key_Up, false},
+            {"所有文件 chosen again", Qt::Key_Down, true},
+        };
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.step);
+            if (step.key)
+                QTest::keyClick(filters, static_cast<Qt::Key>(step.key));
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return listed("old.txt") && listed("fill") == step.fillListed; }));
+            QTest::qWait(50);  // and it stays so
+            EXPECT_EQ(listed("fill"), step.fillListed);
+        }
+        EXPECT_EQ(dialog->selectedNameFilter(), QStringLiteral("所有文件 (*.*)"));
+        dialog->reject();
+    });
+    desktop_.RunSaveDialog(nullptr, RequestFor(PathOf(QStringLiteral("new.txt"))));
+    EXPECT_TRUE(user.Acted());
+}
+
 class ShellOpenTest : public QtDesktopTest {
 protected:
     ~ShellOpenTest() override
@@ -358,7 +400,7 @@ TEST_F(ShellOpenTest, HandsAddressesToTheDesktopAsWritten)
         {QStringLiteral("HTTPS://www.example.cn/"), "https://www.example.cn/"},
     };
     for (const auto& c : cases) {
-        desktop_.ShellOpen(c.target);
+        EXPECT_TRUE(desktop_.ShellOpen(c.target));
         ASSERT_FALSE(handler_.Opened().isEmpty()) << c.target.toStdString();
         EXPECT_EQ(handler_.Opened().constLast().toEncoded(), c.opened);
     }
@@ -385,11 +427,23 @@ TEST_F(ShellOpenTest, StartsAProgramInTheCurrentDirectoryWithoutWaiting)
         SCOPED_TRACE(c.name);
         const CurrentDirectoryScope inDirectory(c.currentDirectory);
         const QString marker = QDir(c.currentDirectory).filePath(QStringLiteral("started.txt"));
-        desktop_.ShellOpen(c.target);
+        EXPECT_TRUE(desktop_.ShellOpen(c.target));
         EXPECT_FALSE(QFile::exists(marker)) << "waited for the program";
         EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marker); }, 5000));
         EXPECT_EQ(ReadBytes(marker).trimmed(), QFile::encodeName(c.currentDirectory));
     }
+}
+
+TEST_F(ShellOpenTest, SaysWhenAProgramCannotBeStarted)
+{
+    QTemporaryDir programs;
+    const QString notExecutable = programs.filePath(QStringLiteral("feedback.exe"));
+    WriteBytes(notExecutable, "#!/bin/sh\n");
+    ASSERT_TRUE(QFile::setPermissions(notExecutable, QFile::ReadOwner | QFile::WriteOwner));
+    const CurrentDirectoryScope inDirectory(programs.path());
+    for (const QString& target : {notExecutable, QStringLiteral("feedback.exe"),
+                                  programs.filePath(QStringLiteral("missing.exe"))})
+        EXPECT_FALSE(desktop_.ShellOpen(target)) << target.toStdString();
 }
 
 }  // namespace

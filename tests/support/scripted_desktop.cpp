@@ -74,9 +74,10 @@ std::optional<platform::SaveDialogChoice> ScriptedDesktop::RunSaveDialog(
     return choice;
 }
 
-void ScriptedDesktop::ShellOpen(const QString& target)
+bool ScriptedDesktop::ShellOpen(const QString& target)
 {
     shellOpens_.push_back(target);
+    return !refuseShellOpens_;
 }
 
 }  // namespace kelvarin::testing

@@ -20,6 +20,8 @@ public:
     Q_DISABLE_COPY_MOVE(ScriptedDesktop)
 
     void QueueMessageBoxAnswer(platform::MessageAnswer answer);
+    // From now on ShellOpen records its target and says nothing could open it.
+    void RefuseShellOpens() { refuseShellOpens_ = true; }
     void QueueSaveDialogChoice(std::optional<platform::SaveDialogChoice> choice);
 
     const std::vector<platform::MessageBoxRequest>& MessageBoxes() const { return messageBoxes_; }
@@ -32,7 +34,7 @@ public:
                                            const platform::MessageBoxRequest& request) override;
     std::optional<platform::SaveDialogChoice> RunSaveDialog(
         QWidget* owner, const platform::SaveDialogRequest& request) override;
-    void ShellOpen(const QString& target) override;
+    bool ShellOpen(const QString& target) override;
 
 private:
     std::deque<platform::MessageAnswer> messageBoxAnswers_;
@@ -40,6 +42,7 @@ private:
     std::vector<platform::MessageBoxRequest> messageBoxes_;
     std::vector<platform::SaveDialogRequest> saveDialogs_;
     std::vector<QString> shellOpens_;
+    bool refuseShellOpens_ = false;
 };
 
 }  // namespace kelvarin::testing

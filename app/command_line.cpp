@@ -1,0 +1,88 @@
+#include "command_line.h"
+
+#include <QFile>
+
+namespace kelvarin {
+namespace {
+
+const QString kWebEngineArguments = QStringLiteral("--webEngineArgs");
+
+// The arguments before Qt WebEngine's.
+QStringList OwnArguments(const QStringList& arguments)
+{
+    const qsizetype webEngine = arguments.indexOf(kWebEngineArguments);
+    return webEngine < 0 ? arguments : arguments.first(webEngine);
+}
+
+bool IsTableOption(const QString& name)
+{
+    return name == QStringLiteral("--table") || name == QStringLiteral("--add-table");
+}
+
+[[noreturn]] void RefuseArgument(const QString& argument)
+{
+    const QString text = argument.startsWith(u'-') ? QStringLiteral("未知的选项：%1").arg(argument)
+                                                   : QStringLiteral("多余的参数：%1").arg(argument);
+    throw UsageError((text + QStringLiteral("（用 --help 查看用法）")).toStdString());
+}
+
+}  // namespace
+
+InformationRequest InformationRequested(const QStringList& rawArguments)
+{
+    for (const QString& argument : OwnArguments(rawArguments)) {
+        if (argument == QStringLiteral("--help"))
+            return InformationRequest::Help;
+        if (argument == QStringLiteral("--version"))
+            return InformationRequest::Version;
+    }
+    return InformationRequest::None;
+}
+
+QString HelpText()
+{
+    return QStringLiteral(
+        "用法：kelvarin [选项] [--webEngineArgs 浏览器选项...]\n"
+        "查询中国电话号码的归属地。\n"
+        "\n"
+        "  --table 文件       用这个号码表代替内置号码表\n"
+        "  --add-table 文件   在号码表之后再查这个号码表，可给多次\n"
+        "  --help             显示本帮助并退出\n"
+        "  --version          显示版本并退出\n"
+        "\n"
+        "选项的值也可以写成 --table=文件。--webEngineArgs 之后的一切交给内嵌网页（Qt "
+        "WebEngine）。\n");
+}
+
+QString VersionText()
+{
+    return QStringLiteral("kelvarin " KELVARIN_VERSION "\n");
+}
+
+// Our own loop rather than QCommandLineParser: it names a failure only in
+// English words, and a box this program shows speaks Chinese.
+TableChoice TableChoiceFromArguments(const QStringList& arguments)
+{
+    const QStringList own = OwnArguments(arguments);
+    TableChoice choice;
+    for (qsizetype i = 0; i < own.size(); ++i) {
+        const qsizetype equals =
+            own[i].startsWith(QStringLiteral("--")) ? own[i].indexOf(u'=') : -1;
+        const QString name = own[i].left(equals);
+        if (!IsTableOption(name))
+            RefuseArgument(own[i]);
+        if (equals < 0 && ++i == own.size())
+            throw UsageError(QStringLiteral("选项 %1 后面缺少文件名").arg(name).toStdString());
+        const QString value = equals < 0 ? own[i] : own[i].mid(equals + 1);
+        if (value.isEmpty())
+            throw UsageError(QStringLiteral("选项 %1 的文件名是空的").arg(name).toStdString());
+        const std::string path = QFile::encodeName(value).toStdString();
+        if (name == QStringLiteral("--table"))
+            choice.table = path;
+        else
+            choice.added.push_back(path);
+    }
+    return choice;
+}
+
+}  // namespace kelvarin
