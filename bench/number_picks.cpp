@@ -91,7 +91,7 @@ std::vector<std::string> MixedNumbers(const LocationTable& table, int count, uin
             number = LeadingDigits(table.EntryText(
                 static_cast<int32_t>(below(static_cast<uint64_t>(table.EntryCount())))));
         else
-            number = below(2) == 0 ? "0" : "1";
+            number.assign(1, below(2) == 0 ? '0' : '1');
         const std::size_t length = below(2) == 0 ? 11 : 12;
         number.resize(std::min(number.size(), length));
         while (number.size() < length)

@@ -40,8 +40,8 @@ std::vector<std::string> MissingNumbers()
     std::mt19937_64 random(98);
     std::vector<std::string> numbers;
     for (int i = 0; i < kQueryCount; ++i)
-        numbers.push_back("9" + std::to_string(std::uniform_int_distribution<uint64_t>(
-                                    1000000000, 9999999999)(random)));
+        numbers.push_back(std::string("9").append(std::to_string(
+            std::uniform_int_distribution<uint64_t>(1000000000, 9999999999)(random))));
     return numbers;
 }
 

@@ -61,7 +61,7 @@ public:
         lines.resize(static_cast<std::size_t>(std::max(0, count - Scaled(kDuplicates, scale))));
         AddOddKeys(lines, scale);
         for (std::string& line : lines)
-            line += "," + Location();
+            line.append(",").append(Location());
         AddDuplicates(lines, count);
         std::shuffle(lines.begin(), lines.end(), random_);
         return lines;
@@ -95,7 +95,7 @@ private:
             areaCodes_.emplace_back(code);
         for (int code = 310; code <= 999; ++code)
             if (Below(3) != 0)
-                areaCodes_.push_back("0" + std::to_string(code));
+                areaCodes_.push_back(std::string("0").append(std::to_string(code)));
     }
 
     // Big cities hold most numbers: the first codes are drawn far more often.

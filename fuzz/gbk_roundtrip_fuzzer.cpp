@@ -83,8 +83,8 @@ void CheckCuts(std::string_view gbk)
 void CheckConverted(std::string_view utf8, const std::string& gbk)
 {
     Require(kelvarin::Utf8FromGbk(gbk) == utf8, "converted text reads back unchanged");
-    Require(kelvarin::GbkFromUtf8KeepingAll(utf8) == gbk,
-            "keeping all characters changes nothing when all have a code");
+    Require(kelvarin::GbkFromUtf8Substituting(utf8) == gbk,
+            "substituting changes nothing when all characters have a code");
     CheckCuts(gbk);
 }
 
@@ -93,21 +93,8 @@ bool IsInvalidUtf8(const kelvarin::TextEncodingError& error)
     return std::string_view(error.what()) == "not valid UTF-8";
 }
 
-std::string Gb18030Of(std::u16string_view character)
-{
-    static const Converter gb18030(Open("gb18030"));
-    char bytes[8];
-    UErrorCode status = U_ZERO_ERROR;
-    const int32_t length = ucnv_fromUChars(gb18030.get(), bytes, sizeof bytes,
-                                           reinterpret_cast<const UChar*>(character.data()),
-                                           static_cast<int32_t>(character.size()), &status);
-    Require(U_SUCCESS(status), "GB18030 encodes every character");
-    return std::string(bytes, static_cast<std::size_t>(length));
-}
-
-// Character by character: the code page 936 code where there is one, else
-// the GB18030 code.
-void CheckKeptInGb18030(std::string_view utf8)
+// Character by character: the code page 936 code where there is one, else "?".
+void CheckSubstituted(std::string_view utf8)
 {
     const std::u16string text = Utf16Of(utf8);
     std::string expected;
@@ -123,11 +110,12 @@ void CheckKeptInGb18030(std::string_view utf8)
         try {
             expected += kelvarin::GbkFromUtf8(character);
         } catch (const kelvarin::TextEncodingError&) {
-            expected += Gb18030Of(std::u16string_view(text).substr(i, units));
+            expected += '?';
         }
         i += units;
     }
-    Require(kelvarin::GbkFromUtf8KeepingAll(utf8) == expected, "keeping all characters loses none");
+    Require(kelvarin::GbkFromUtf8Substituting(utf8) == expected,
+            "substituting writes \"?\" for exactly the characters without a code");
 }
 
 // Everything before the offset converts; the refusal starts at the offset.
@@ -142,10 +130,10 @@ void CheckRefused(std::string_view utf8, const kelvarin::TextEncodingError& erro
     }
     if (IsInvalidUtf8(error)) {
         try {
-            kelvarin::GbkFromUtf8KeepingAll(utf8);
-            Require(false, "keeping all characters still refuses invalid UTF-8");
+            kelvarin::GbkFromUtf8Substituting(utf8);
+            Require(false, "substituting still refuses invalid UTF-8");
         } catch (const kelvarin::TextEncodingError& again) {
-            Require(IsInvalidUtf8(again), "keeping all characters refuses for the same reason");
+            Require(IsInvalidUtf8(again), "substituting refuses for the same reason");
         }
         return;
     }
@@ -155,7 +143,7 @@ void CheckRefused(std::string_view utf8, const kelvarin::TextEncodingError& erro
     } catch (const kelvarin::TextEncodingError& rest) {
         Require(rest.offset() == 0, "the refused character is at the offset");
     }
-    CheckKeptInGb18030(utf8);
+    CheckSubstituted(utf8);
 }
 
 }  // namespace

@@ -14,7 +14,6 @@ namespace {
 // windows-936 maps the user-defined area as the platform does
 // (U+E000 -> AA A1), which the plain "GBK" converter does not.
 constexpr const char* kCodePage936 = "windows-936";
-constexpr const char* kGb18030 = "gb18030";
 
 struct ConverterCloser {
     void operator()(UConverter* converter) const { ucnv_close(converter); }
@@ -119,22 +118,16 @@ void StopAtAnyUnencodable(const void*, UConverterFromUnicodeArgs*, const UChar*,
 {
 }
 
-// Writes an unencodable code point with its GB18030 code instead.
-void WriteGb18030Fallback(const void* context, UConverterFromUnicodeArgs* args,
-                          const UChar* codeUnits, int32_t length, UChar32,
-                          UConverterCallbackReason reason, UErrorCode* status)
+// Writes "?" for every code point without a code. ICU's own substitution
+// callback lets the default-ignorable ones vanish instead, as its stop
+// callback does.
+void WriteQuestionMark(const void*, UConverterFromUnicodeArgs* args, const UChar*, int32_t, UChar32,
+                       UConverterCallbackReason reason, UErrorCode* status)
 {
     if (reason != UCNV_UNASSIGNED)
         return;  // leaves the error set: invalid input is not ours to repair
-    auto* gb18030 = static_cast<UConverter*>(const_cast<void*>(context));
-    char bytes[8];
-    UErrorCode convertStatus = U_ZERO_ERROR;
-    const int32_t written =
-        ucnv_fromUChars(gb18030, bytes, sizeof bytes, codeUnits, length, &convertStatus);
-    if (U_FAILURE(convertStatus))
-        return;
     *status = U_ZERO_ERROR;
-    ucnv_cbFromUWriteBytes(args, bytes, written, 0, status);
+    ucnv_cbFromUWriteBytes(args, "?", 1, 0, status);
 }
 
 }  // namespace
@@ -181,20 +174,18 @@ void GbkFromUtf8(std::string_view utf8, std::string& gbk)
     gbk.resize(static_cast<std::size_t>(target - gbk.data()));
 }
 
-std::string GbkFromUtf8KeepingAll(std::string_view utf8)
+std::string GbkFromUtf8Substituting(std::string_view utf8)
 {
     std::u16string text;
     CheckedUtf16FromUtf8(utf8, text);
-    thread_local const Converter gb18030 = OpenConverter(kGb18030);
-    thread_local const Converter keepingAll = [] {
+    thread_local const Converter substituting = [] {
         Converter converter = OpenConverter(kCodePage936);
         UErrorCode status = U_ZERO_ERROR;
-        ucnv_setFromUCallBack(converter.get(), WriteGb18030Fallback, gb18030.get(), nullptr,
-                              nullptr, &status);
+        ucnv_setFromUCallBack(converter.get(), WriteQuestionMark, nullptr, nullptr, nullptr,
+                              &status);
         return converter;
     }();
-    Reset(gb18030);
-    return FromUtf16(Reset(keepingAll), text);
+    return FromUtf16(Reset(substituting), text);
 }
 
 std::u16string Utf16FromGbk(std::string_view gbk)

@@ -33,12 +33,12 @@ std::string GbkFromUtf8(std::string_view utf8);
 void GbkFromUtf8(std::string_view utf8, std::string& gbk);
 
 // Like GbkFromUtf8, but a character without a code page 936 code is written
-// with its GB18030 code instead of failing, so that no character is lost.
+// as "?" instead of failing, so that the bytes are code page 936 throughout.
 // Invalid UTF-8 still throws.
-std::string GbkFromUtf8KeepingAll(std::string_view utf8);
+std::string GbkFromUtf8Substituting(std::string_view utf8);
 
 // Code page 936 bytes to UTF-8; a byte sequence that is not a character
-// becomes U+FFFD (so do the four-byte GB18030 codes of GbkFromUtf8KeepingAll).
+// becomes U+FFFD.
 std::string Utf8FromGbk(std::string_view gbk);
 
 // Code page 936 to UTF-16, for the collator; invalid sequences become U+FFFD.

@@ -12,10 +12,15 @@ class QWidget;
 // current Desktop; tests install a scripted one, so nothing waits for a person.
 namespace kelvarin::platform {
 
-enum class MessageButtons { OkWithErrorIcon, YesNoWithQuestionIcon };
+enum class MessageButtons {
+    OkWithErrorIcon,
+    YesNoWithQuestionIcon,
+    YesNoCancelWithQuestionIcon,
+};
 
-// The button the user chose; closing a question box counts as No.
-enum class MessageAnswer { Ok, Yes, No };
+// The button the user chose. Closing a question box counts as No, or as
+// Cancel where it has Cancel.
+enum class MessageAnswer { Ok, Yes, No, Cancel };
 
 struct MessageBoxRequest {
     QString text;
@@ -38,7 +43,7 @@ class Desktop {
 public:
     virtual ~Desktop() = default;
 
-    // Modal; Ok for an error box, Yes or No for a question.
+    // Modal; Ok for an error box, Yes, No or Cancel for a question.
     virtual MessageAnswer ShowMessageBox(QWidget* owner, const MessageBoxRequest& request) = 0;
 
     // Modal; nothing when the user cancels.

@@ -41,16 +41,20 @@ void ShowEveryFileForAllFilesFilter(QFileDialog& dialog)
         model->setNameFilters({QStringLiteral("*")});
 }
 
-MessageAnswer AskYesNo(QMessageBox& box)
+MessageAnswer Ask(QMessageBox& box, bool withCancel)
 {
     box.setIcon(QMessageBox::Question);
-    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No |
+                           (withCancel ? QMessageBox::Cancel : QMessageBox::NoButton));
     box.setDefaultButton(QMessageBox::Yes);
-    // Escape and the close box answer No: the box offers no Cancel.
-    box.setEscapeButton(QMessageBox::No);
+    // Escape and the close box answer Cancel, or No where there is no Cancel.
+    box.setEscapeButton(withCancel ? QMessageBox::Cancel : QMessageBox::No);
     box.exec();
-    return box.clickedButton() == box.button(QMessageBox::Yes) ? MessageAnswer::Yes
-                                                               : MessageAnswer::No;
+    if (box.clickedButton() == box.button(QMessageBox::Yes))
+        return MessageAnswer::Yes;
+    if (box.clickedButton() == box.button(QMessageBox::No))
+        return MessageAnswer::No;
+    return withCancel ? MessageAnswer::Cancel : MessageAnswer::No;
 }
 
 }  // namespace
@@ -68,8 +72,8 @@ MessageAnswer QtDesktop::ShowMessageBox(QWidget* owner, const MessageBoxRequest&
     box.setText(request.text);
     // An address or a path the box names can be copied from it.
     box.setTextInteractionFlags(Qt::TextSelectableByMouse);
-    if (request.buttons == MessageButtons::YesNoWithQuestionIcon)
-        return AskYesNo(box);
+    if (request.buttons != MessageButtons::OkWithErrorIcon)
+        return Ask(box, request.buttons == MessageButtons::YesNoCancelWithQuestionIcon);
     box.setIcon(QMessageBox::Critical);
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();

@@ -16,6 +16,7 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -133,6 +134,9 @@ void MainWindow::Bind(QAction* command, void (MainWindow::*handler)())
 void MainWindow::BindCommands()
 {
     Bind(ui->runAction, &MainWindow::RunLookup);
+    // Enter in the entry box runs the lookup as the Run button does (and
+    // not while Run is disabled): Run itself takes no focus.
+    connect(ui->numberEdit, &QLineEdit::returnPressed, ui->runAction, &QAction::trigger);
     Bind(ui->exitAction, &MainWindow::Quit);
     Bind(ui->clearAction, &MainWindow::ClearLog);
     Bind(ui->saveAction, &MainWindow::SaveLog);

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 class QAction;
 class QLabel;
@@ -85,6 +86,8 @@ private:
     void BindCommands();
     void SetTabOrder();
     void RunCreationHandler();
+    // Looks `number` (11 or 12 digits) up and appends the answer to the log.
+    void Search(const std::string& number);
     // Puts the focus into numberEdit, selecting its whole text when asked.
     void FocusNumberBox(bool selectText);
 

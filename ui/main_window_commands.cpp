@@ -7,6 +7,7 @@
 #include "ui_main_window.h"
 
 #include "about_dialog.h"
+#include "ascii_digits.h"
 #include "desktop.h"
 #include "file_output.h"
 #include "gbk_text.h"
@@ -17,10 +18,13 @@
 #include "save_file_dialog.h"
 #include "system_services.h"
 #include "system_texts.h"
+#include "written_number.h"
 
 #include <QFileInfo>
 #include <QLabel>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace kelvarin {
 namespace {
@@ -48,6 +52,12 @@ private:
 };
 
 const QString kFeedbackProgram = QStringLiteral("feedback.exe");
+
+const QString kNotAllInCodePage936 = QStringLiteral(
+    "结果中有GBK编码无法保存的字符。\n\n"
+    "是：改用UTF-8编码保存（带BOM）\n"
+    "否：仍用GBK编码保存，这些字符写成“?”\n"
+    "取消：不保存");
 
 // A new mail to the maker. The subject is percent-encoded UTF-8, which
 // mail programs decode alike whatever the sender's code page.
@@ -78,18 +88,52 @@ void OpenMail(QWidget* owner, const QString& subject)
          QLatin1String(kSupportMailAddress) + QStringLiteral("\n主题：") + subject);
 }
 
+// The number a refused entry holds as people write it ("138 0013 8000",
+// "+86 10 5880 0001", full-width digits), read as kelvarin-lookup --lenient
+// reads it; empty when it holds none. Plain digits of another length are
+// refused as they stand.
+std::string OfferedNumber(const std::string& entry)
+{
+    if (!entry.empty() && std::all_of(entry.begin(), entry.end(), IsAsciiDigit))
+        return {};
+    return ReadWrittenNumber(entry).number;
+}
+
+// The input error, with the offer to look up what was read instead.
+bool AcceptsOffer(QWidget* owner, const std::string& offered)
+{
+    const QString text =
+        FromUtf8(kInputErrorText) +
+        QStringLiteral("\n\n是否查询号码 %1？").arg(QString::fromStdString(offered));
+    return platform::ShowMessageBox(owner, text, FromUtf8(kInputErrorTitle),
+                                    platform::MessageButtons::YesNoWithQuestionIcon) ==
+           platform::MessageAnswer::Yes;
+}
+
 }  // namespace
 
 void MainWindow::RunLookup()
 {
     const std::string number = ui->numberEdit->text().toStdString();
-    if (!IsDigitString(number, 11) && !IsDigitString(number, 12)) {
-        const bool focusWasElsewhere = focusWidget() != ui->numberEdit;
-        platform::ShowMessageBox(this, FromUtf8(kInputErrorText), FromUtf8(kInputErrorTitle),
-                                 platform::MessageButtons::OkWithErrorIcon);
-        FocusNumberBox(focusWasElsewhere);
+    if (IsDigitString(number, 11) || IsDigitString(number, 12)) {
+        Search(number);
         return;
     }
+    const bool focusWasElsewhere = focusWidget() != ui->numberEdit;
+    const std::string offered = OfferedNumber(number);
+    if (offered.empty()) {
+        platform::ShowMessageBox(this, FromUtf8(kInputErrorText), FromUtf8(kInputErrorTitle),
+                                 platform::MessageButtons::OkWithErrorIcon);
+    } else if (AcceptsOffer(this, offered)) {
+        ui->numberEdit->setText(QString::fromStdString(offered));
+        Search(offered);
+        return;
+    }
+    FocusNumberBox(focusWasElsewhere);
+}
+
+void MainWindow::Search(const std::string& number)
+{
     const DisabledWhileRunning running(ui->runAction);
     const LocationTable noTable;
     const LookupOutput output{
@@ -121,8 +165,20 @@ void MainWindow::SaveLog()
 {
     // Throws when the file cannot be written; the caller shows the error,
     // and the old file and the view stay as they were.
-    if (const auto path = saveFile_->Execute(this))
-        platform::ReplaceFileContents(*path, log_->FileBytes());
+    const auto path = saveFile_->Execute(this);
+    if (!path)
+        return;
+    auto encoding = ResultLog::FileEncoding::CodePage936;
+    if (!log_->CodePage936HoldsAll()) {
+        const platform::MessageAnswer answer =
+            platform::ShowMessageBox(this, kNotAllInCodePage936, QStringLiteral("Orvane"),
+                                     platform::MessageButtons::YesNoCancelWithQuestionIcon);
+        if (answer == platform::MessageAnswer::Cancel)
+            return;
+        if (answer == platform::MessageAnswer::Yes)
+            encoding = ResultLog::FileEncoding::Utf8WithByteOrderMark;
+    }
+    platform::ReplaceFileContents(*path, log_->FileBytes(encoding));
 }
 
 void MainWindow::ToggleWebView()

@@ -36,7 +36,7 @@ void ResultLog::Clear()
     view_->clear();
 }
 
-QByteArray ResultLog::FileBytes() const
+QString ResultLog::FileText() const
 {
     // The raw text, as the user typed it: the plain text would turn a
     // no-break space into a space. Paragraph ends and the line breaks of
@@ -44,7 +44,25 @@ QByteArray ResultLog::FileBytes() const
     QString text = view_->document()->toRawText();
     text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
     text.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
-    const std::string bytes = GbkFromUtf8KeepingAll(text.toStdString());
+    return text;
+}
+
+bool ResultLog::CodePage936HoldsAll() const
+{
+    try {
+        GbkFromUtf8(FileText().toStdString());
+        return true;
+    } catch (const TextEncodingError&) {
+        return false;
+    }
+}
+
+QByteArray ResultLog::FileBytes(FileEncoding encoding) const
+{
+    const QString text = FileText();
+    if (encoding == FileEncoding::Utf8WithByteOrderMark)
+        return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    const std::string bytes = GbkFromUtf8Substituting(text.toStdString());
     return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 

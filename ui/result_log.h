@@ -29,12 +29,21 @@ public:
     // Empties the view.
     void Clear();
 
-    // The text as the saved file holds it: code page 936 with CR LF line
-    // breaks, no byte-order mark. A character code page 936 lacks is kept
-    // with its GB18030 code.
-    QByteArray FileBytes() const;
+    enum class FileEncoding {
+        CodePage936,  // a character code page 936 lacks is written as "?"
+        Utf8WithByteOrderMark,
+    };
+
+    // True when code page 936 has a code for every character of the text.
+    bool CodePage936HoldsAll() const;
+
+    // The text as the saved file holds it, with CR LF line breaks.
+    QByteArray FileBytes(FileEncoding encoding) const;
 
 private:
+    // The text the user sees, line breaks as the file writes them.
+    QString FileText() const;
+
     QPlainTextEdit* view_;
 };
 

@@ -51,18 +51,24 @@ TEST(GbkText, RefusesWhatItCannotConvertAndSaysWhere)
     }
 }
 
-TEST(GbkText, KeepingAllWritesGb18030CodesForWhatCodePage936Lacks)
+TEST(GbkText, SubstitutingWritesAQuestionMarkForWhatCodePage936Lacks)
 {
-    EXPECT_EQ(GbkFromUtf8KeepingAll("北京"), GbkFromUtf8("北京"));
-    // The expected codes are those that iconv -t GB18030 gives.
-    EXPECT_EQ(GbkFromUtf8KeepingAll("a\xF0\x9F\x98\x80"
-                                    "b"),
-              std::string("a\x94\x39\xFC\x36"
-                          "b"));
-    EXPECT_EQ(GbkFromUtf8KeepingAll("x\xE0\xA4\x85y"), std::string("x\x81\x31\xCD\x33y"));
-    EXPECT_EQ(GbkFromUtf8KeepingAll("\xEE\x80\x80€"), std::string("\xAA\xA1\x80"));
-    EXPECT_EQ(GbkFromUtf8KeepingAll("a\uFEFFb"), std::string("a\x84\x31\x95\x33") + "b");
-    EXPECT_THROW(GbkFromUtf8KeepingAll("\xFF"), TextEncodingError);
+    const struct {
+        const char* utf8;
+        std::string gbk;
+    } cases[] = {
+        {"北京", GbkFromUtf8("北京")},
+        {"a\xF0\x9F\x98\x80"
+         "b",
+         "a?b"},                                         // an emoji
+        {"x\xE0\xA4\x85y", "x?y"},                       // Devanagari
+        {"\xEE\x80\x80€", std::string("\xAA\xA1\x80")},  // both have codes
+        {"a\uFEFFb", "a?b"},                             // default-ignorable, yet not dropped
+        {"A😀B€C한", std::string("A?B\x80") + "C?"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GbkFromUtf8Substituting(c.utf8), c.gbk) << c.utf8;
+    EXPECT_THROW(GbkFromUtf8Substituting("\xFF"), TextEncodingError);
 }
 
 TEST(GbkText, CutNeverSplitsADoubleByteCharacter)

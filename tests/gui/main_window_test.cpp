@@ -102,12 +102,12 @@ TEST_F(MainWindowTest, EntryBoxRefusesAThirteenthCharacter)
     EXPECT_EQ(NumberBox()->text(), QStringLiteral("010588000012"));
 }
 
-TEST_F(MainWindowTest, EnterAndF1StartNothing)
+// Enter in the entry box runs the lookup (see RunCommand); F1 has no help to open.
+TEST_F(MainWindowTest, F1StartsNothing)
 {
     CreateMainWindow();
     NumberBox()->setText(QStringLiteral("01058800001"));
     NumberBox()->setFocus();
-    QTest::keyClick(NumberBox(), Qt::Key_Return);
     QTest::keyClick(NumberBox(), Qt::Key_F1);
     ResultsView()->setFocus();
     QTest::keyClick(ResultsView(), Qt::Key_F1);

@@ -171,12 +171,43 @@ TEST_F(ResultsLog, TextTheUserTypedIsSavedAsTyped)
     Type(view, QStringLiteral("第二"));
     QTest::keyClick(view, Qt::Key_Return);
     const QString path = PathOf(QStringLiteral("typed.txt"));
-    SaveAs(path);
-
-    const QByteArray expected =
-        QByteArray::fromHex("d0d0") + kBeijingNormalUniversityFile +
-        QByteArray::fromHex("b1b8d7a2a3ba 80 20 9439fc36 81308432 78 0d0a b5dab6fe 0d0a");
-    EXPECT_EQ(ReadBytes(path), expected);
+    const QString question = QStringLiteral(
+        "结果中有GBK编码无法保存的字符。\n\n"
+        "是：改用UTF-8编码保存（带BOM）\n"
+        "否：仍用GBK编码保存，这些字符写成“?”\n"
+        "取消：不保存");
+    const QByteArray typedInUtf8 = QStringLiteral("备注：€ 😀\u00a0x\r\n第二\r\n").toUtf8();
+    const struct {
+        platform::MessageAnswer answer;
+        std::optional<QByteArray> saved;
+    } cases[] = {
+        {platform::MessageAnswer::Cancel, std::nullopt},
+        // Code page 936 has the euro sign (80); the emoji and the no-break
+        // space become "?".
+        {platform::MessageAnswer::No,
+         QByteArray::fromHex("d0d0") + kBeijingNormalUniversityFile +
+             QByteArray::fromHex("b1b8d7a2a3ba 80 20 3f 3f 78 0d0a b5dab6fe 0d0a")},
+        {platform::MessageAnswer::Yes,
+         QByteArray("\xEF\xBB\xBF") + QStringLiteral("行").toUtf8() +
+             QStringLiteral(
+                 "\r\n您所查的号码是：01058800001\r\n\r\n北京师范大学\r\n北京师范大学\r\n")
+                 .toUtf8() +
+             typedInUtf8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.answer));
+        desktop_.QueueMessageBoxAnswer(c.answer);
+        SaveAs(path);
+        ASSERT_FALSE(desktop_.MessageBoxes().empty());
+        EXPECT_EQ(
+            desktop_.MessageBoxes().back(),
+            (platform::MessageBoxRequest{question, QStringLiteral("Orvane"),
+                                         platform::MessageButtons::YesNoCancelWithQuestionIcon}));
+        if (c.saved)
+            EXPECT_EQ(ReadBytes(path), *c.saved);
+        else
+            EXPECT_FALSE(QFile::exists(path));
+    }
 }
 
 TEST_F(ResultsLog, ALineTypedWithoutLineBreakIsSavedOnItsOwnLineBeforeTheNextLookup)

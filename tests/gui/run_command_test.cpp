@@ -82,13 +82,39 @@ TEST_F(RunCommand, TheHeadingsEmptyLineEndsTheUsersUnfinishedLine)
     }
 }
 
+TEST_F(RunCommand, EnterInTheEntryBoxRunsTheLookup)
+{
+    CreateMainWindow();
+    NumberBox()->setFocus();
+    const struct {
+        const char* typed;
+        Qt::Key key;
+        QString log;
+        std::size_t boxes;
+    } cases[] = {
+        {"01058800001", Qt::Key_Return, kBeijingNormalUniversity, 0},
+        {"01058800001", Qt::Key_Enter, kBeijingNormalUniversity + kBeijingNormalUniversity, 0},
+        {"12345", Qt::Key_Return, kBeijingNormalUniversity + kBeijingNormalUniversity, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        if (c.boxes > desktop_.MessageBoxes().size())
+            desktop_.QueueMessageBoxAnswer(platform::MessageAnswer::Ok);
+        NumberBox()->clear();
+        QTest::keyClicks(NumberBox(), QString::fromLatin1(c.typed));
+        QTest::keyClick(NumberBox(), c.key);
+        EXPECT_EQ(ResultsView()->toPlainText(), c.log);
+        EXPECT_EQ(desktop_.MessageBoxes().size(), c.boxes);
+    }
+}
+
 TEST_F(RunCommand, RefusesABadNumberWithTheMessageAndFocusInTheEntryBox)
 {
+    // Neither a number as the search takes it nor one as people write it.
     const QString cases[] = {
-        QStringLiteral("0105880000"),    QString(),
-        QStringLiteral("0105880 001"),   QStringLiteral("01058800001a"),
-        QStringLiteral("在此输入号码"),  QStringLiteral("０１０５８８００００１"),
-        QStringLiteral("+861058800001"),
+        QStringLiteral("0105880000"),  QString(),
+        QStringLiteral("0105880 001"), QStringLiteral("在此输入号码"),
+        QStringLiteral("+8613800138"), QStringLiteral("+86 10 58800"),
     };
     CreateMainWindow();
     const platform::MessageBoxRequest expected{
@@ -107,6 +133,54 @@ TEST_F(RunCommand, RefusesABadNumberWithTheMessageAndFocusInTheEntryBox)
         EXPECT_EQ(window_->PrecisionText(), QStringLiteral("当前搜索精度：低"))
             << text.toStdString();
         EXPECT_TRUE(Action("runAction")->isEnabled());
+    }
+    EXPECT_EQ(desktop_.MessageBoxes().size(), std::size(cases));
+}
+
+// A number written as people write it is refused as before, but the box
+// offers to look up what it reads; Yes does, No leaves all as a refusal does.
+TEST_F(RunCommand, ANumberAsPeopleWriteItIsOfferedForLookup)
+{
+    const struct {
+        QString entered;
+        QString offered;
+        platform::MessageAnswer answer;
+    } cases[] = {
+        {QStringLiteral("010-58800001"), QStringLiteral("01058800001"),
+         platform::MessageAnswer::Yes},
+        {QStringLiteral("10 5880 0001"), QStringLiteral("01058800001"),
+         platform::MessageAnswer::No},
+        {QStringLiteral("０１０５８８００００１"), QStringLiteral("01058800001"),
+         platform::MessageAnswer::Yes},
+        {QStringLiteral("1380013 8000"), QStringLiteral("13800138000"),
+         platform::MessageAnswer::No},
+        {QStringLiteral("138-00138000"), QStringLiteral("13800138000"),
+         platform::MessageAnswer::Yes},
+    };
+    CreateMainWindow();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entered.toStdString());
+        const QString logBefore = ResultsView()->toPlainText();
+        desktop_.QueueMessageBoxAnswer(c.answer);
+        RunLookup(c.entered);
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(desktop_.MessageBoxes().empty());
+        EXPECT_EQ(
+            desktop_.MessageBoxes().back(),
+            (platform::MessageBoxRequest{
+                QStringLiteral("请正确输入您要查找号码，区号加电话号码（如：010543216789）"
+                               "\n\n是否查询号码 %1？")
+                    .arg(c.offered),
+                QStringLiteral("输入错误"), platform::MessageButtons::YesNoWithQuestionIcon}));
+        if (c.answer == platform::MessageAnswer::Yes) {
+            EXPECT_EQ(NumberBox()->text(), c.offered);
+            EXPECT_TRUE(ResultsView()->toPlainText().startsWith(
+                logBefore + QStringLiteral("\n您所查的号码是：") + c.offered + u'\n'));
+        } else {
+            EXPECT_EQ(NumberBox()->text(), c.entered);
+            EXPECT_EQ(QApplication::focusWidget(), NumberBox());
+            EXPECT_EQ(ResultsView()->toPlainText(), logBefore);
+        }
     }
     EXPECT_EQ(desktop_.MessageBoxes().size(), std::size(cases));
 }
@@ -173,21 +247,25 @@ TEST_F(RunCommand, RefusesHostileTextTypedOrPastedAndKeepsIt)
         Entry entry;
         QString text;
         QString boxText;  // what the box holds when Run is clicked
+        QString offered;  // the number the box offers to look up instead
     } cases[] = {
-        {"initial hint text", Entry::Untouched, {}, QStringLiteral("在此输入号码")},
+        {"initial hint text", Entry::Untouched, {}, QStringLiteral("在此输入号码"), {}},
         {"full-width digits", Entry::Typed, QStringLiteral("０１０５８８０００００"),
-         QStringLiteral("０１０５８８０００００")},
+         QStringLiteral("０１０５８８０００００"), QStringLiteral("01058800000")},
         {"Arabic-Indic digits", Entry::Typed, QStringLiteral("٠١٠٥٨٨٠٠٠٠١"),
-         QStringLiteral("٠١٠٥٨٨٠٠٠٠١")},
+         QStringLiteral("٠١٠٥٨٨٠٠٠٠١"), QStringLiteral("01058800001")},
         {"11 digits with a space", Entry::Typed, QStringLiteral("010 58800001"),
-         QStringLiteral("010 58800001")},
+         QStringLiteral("010 58800001"), QStringLiteral("01058800001")},
         {"pasted with a closing line break", Entry::Pasted, QStringLiteral("01058800001\n"),
-         QStringLiteral("01058800001\n")},
+         QStringLiteral("01058800001\n"), QStringLiteral("01058800001")},
         {"pasted with CR LF", Entry::Pasted, QStringLiteral("01058800001\r\n"),
-         QStringLiteral("01058800001\r")},
-        {"pasted over two lines", Entry::Pasted, QStringLiteral("010\n58800001"),
-         QStringLiteral("010\n58800001")},
-        {"box emptied", Entry::Emptied, {}, QString()},
+         QStringLiteral("01058800001\r"), QStringLiteral("01058800001")},
+        {"pasted over two lines",
+         Entry::Pasted,
+         QStringLiteral("010\n58800001"),
+         QStringLiteral("010\n58800001"),
+         {}},
+        {"box emptied", Entry::Emptied, {}, QString(), {}},
     };
     CreateMainWindow();
     const platform::MessageBoxRequest inputError{
@@ -198,11 +276,18 @@ TEST_F(RunCommand, RefusesHostileTextTypedOrPastedAndKeepsIt)
         Enter(NumberBox(), c.entry, c.text);
         ASSERT_EQ(NumberBox()->text(), c.boxText);
         const std::size_t boxesBefore = desktop_.MessageBoxes().size();
-        desktop_.QueueMessageBoxAnswer(platform::MessageAnswer::Ok);
+        // Declining the offer leaves everything as a plain refusal does.
+        desktop_.QueueMessageBoxAnswer(c.offered.isEmpty() ? platform::MessageAnswer::Ok
+                                                           : platform::MessageAnswer::No);
         QTest::mouseClick(Button("runAction"), Qt::LeftButton);
         QCoreApplication::processEvents();
         ASSERT_EQ(desktop_.MessageBoxes().size(), boxesBefore + 1);
-        EXPECT_EQ(desktop_.MessageBoxes().back(), inputError);
+        if (c.offered.isEmpty())
+            EXPECT_EQ(desktop_.MessageBoxes().back(), inputError);
+        else
+            EXPECT_TRUE(desktop_.MessageBoxes().back().text.endsWith(
+                QStringLiteral("是否查询号码 %1？").arg(c.offered)))
+                << desktop_.MessageBoxes().back().text.toStdString();
         EXPECT_EQ(QApplication::focusWidget(), NumberBox());
         EXPECT_EQ(NumberBox()->text(), c.boxText);
         EXPECT_EQ(ResultsView()->toPlainText(), QString());

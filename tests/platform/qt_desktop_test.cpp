@@ -156,6 +156,40 @@ TEST_F(QtDesktopTest, QuestionBoxAnswersYesOnlyForYes)
     }
 }
 
+TEST_F(QtDesktopTest, QuestionBoxWithCancelTellsAllThreeAnswersApart)
+{
+    const struct {
+        const char* name;
+        std::function<void(QMessageBox*)> answer;
+        MessageAnswer expected;
+    } cases[] = {
+        {"Yes clicked", [](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); },
+         MessageAnswer::Yes},
+        {"No clicked", [](QMessageBox* box) { box->button(QMessageBox::No)->click(); },
+         MessageAnswer::No},
+        {"Cancel clicked", [](QMessageBox* box) { box->button(QMessageBox::Cancel)->click(); },
+         MessageAnswer::Cancel},
+        {"Escape pressed", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); },
+         MessageAnswer::Cancel},
+        {"closed", [](QMessageBox* box) { box->close(); }, MessageAnswer::Cancel},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModalUser user([&](QWidget* window) {
+            auto* box = qobject_cast<QMessageBox*>(window);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->standardButtons(),
+                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            c.answer(box);
+        });
+        EXPECT_EQ(desktop_.ShowMessageBox(nullptr,
+                                          {QStringLiteral("改用UTF-8吗?"), QStringLiteral("号码"),
+                                           MessageButtons::YesNoCancelWithQuestionIcon}),
+                  c.expected);
+        EXPECT_TRUE(user.Acted());
+    }
+}
+
 // Qt's own words on its boxes and dialog are Chinese, as all the program's
 // texts are, whatever the user's locale; the given texts stay as they are.
 TEST_F(QtDesktopTest, BoxesAndTheSaveDialogSpeakChinese)

@@ -16,8 +16,13 @@ std::string Quoted(const QString& text)
 
 const char* NameOf(platform::MessageButtons buttons)
 {
-    return buttons == platform::MessageButtons::OkWithErrorIcon ? "OkWithErrorIcon"
-                                                                : "YesNoWithQuestionIcon";
+    switch (buttons) {
+        case platform::MessageButtons::OkWithErrorIcon: return "OkWithErrorIcon";
+        case platform::MessageButtons::YesNoWithQuestionIcon: return "YesNoWithQuestionIcon";
+        case platform::MessageButtons::YesNoCancelWithQuestionIcon:
+            return "YesNoCancelWithQuestionIcon";
+    }
+    return "?";
 }
 
 }  // namespace
