@@ -16,7 +16,7 @@ KELVARIN_HEADLESS_PACKAGES=(xvfb xauth xdotool imagemagick)
 # Building and running every test suite: GoogleTest, a virtual display for
 # the windows, the install checks and the Python module's tests.
 KELVARIN_TEST_PACKAGES=(
-  libgtest-dev libgmock-dev clang-format
+  libgtest-dev libgmock-dev clang-format qt6-base-private-dev
   xvfb xauth
   help2man man-db desktop-file-utils appstream lintian
   pybind11-dev python3-dev python3-pytest python3-pandas python3-dask python3-distributed

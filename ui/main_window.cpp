@@ -8,20 +8,24 @@
 #include "render_process_recovery.h"
 #include "result_log.h"
 #include "save_file_dialog.h"
+#include "screen_fit.h"
 #include "settings_file.h"
 #include "start_page.h"
 #include "table_source.h"
 
 #include <QCloseEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <QWindow>
 
 namespace kelvarin {
 namespace {
@@ -212,6 +216,26 @@ QToolButton* MainWindow::ToolButtonFor(QAction* action) const
     return qobject_cast<QToolButton*>(ui->toolBar->widgetForAction(action));
 }
 
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // The window manager's frame is known once the window is on the screen,
+    // so the placement waits for the first expose; later moves are the user's.
+    if (!placed_ && windowHandle())
+        windowHandle()->installEventFilter(this);
+}
+
+void MainWindow::KeepOnScreen()
+{
+    const QScreen* screen = QGuiApplication::screenAt(geometry().center());
+    if (!screen)
+        screen = this->screen();
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QRect fitted = FitWithin(geometry() + frame, screen->availableGeometry()) - frame;
+    if (fitted != geometry())
+        setGeometry(fitted);
+}
+
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     ReleaseOnClose();
@@ -229,6 +253,11 @@ bool MainWindow::event(QEvent* event)
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == windowHandle() && event->type() == QEvent::Expose && !placed_) {
+        placed_ = true;
+        windowHandle()->removeEventFilter(this);
+        KeepOnScreen();
+    }
     if (watched == ui->numberEdit && event->type() == QEvent::FocusIn) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         // Entering the box other than by a click selects its text, so

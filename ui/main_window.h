@@ -72,6 +72,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -88,6 +89,9 @@ private:
     void RunCreationHandler();
     // Looks `number` (11 or 12 digits) up and appends the answer to the log.
     void Search(const std::string& number);
+    // Moves the window, and shrinks it where it must, to lie wholly on the
+    // screen that holds it, title bar and frame included.
+    void KeepOnScreen();
     // Puts the focus into numberEdit, selecting its whole text when asked.
     void FocusNumberBox(bool selectText);
 
@@ -100,6 +104,7 @@ private:
     RenderProcessRecovery* recovery_ = nullptr;  // owned by the web view
     QLabel* hintPanel_ = nullptr;
     QLabel* precisionPanel_ = nullptr;
+    bool placed_ = false;
 };
 
 }  // namespace kelvarin

@@ -1,4 +1,5 @@
 #include "application.h"
+#include "offscreen_screen.h"
 #include "web_engine_setup.h"
 
 #include <gtest/gtest.h>
@@ -11,5 +12,6 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     kelvarin::platform::Application application(argc, argv);
     application.SetTitle(QStringLiteral("Orvane - Kelvarin"));
+    kelvarin::testing::SetOffscreenScreenSize(kelvarin::testing::kTestScreenSize);
     return RUN_ALL_TESTS();
 }

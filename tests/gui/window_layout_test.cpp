@@ -2,6 +2,7 @@
 // bar's panels and grip, and how all of them follow an enlarged window.
 #include "main_window_fixture.h"
 
+#include "offscreen_screen.h"
 #include "qt_printing.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QSizeGrip>
 #include <QStatusBar>
 
@@ -40,6 +42,46 @@ TEST_F(WindowLayout, OpensAtItsPlaceWithTheDesignedClientArea)
     CreateMainWindow();
     EXPECT_EQ(window_->pos(), QPoint(380, 188));  // the outer frame's corner, not centred
     EXPECT_EQ(ClientSize(*window_), kDesignedClientSize);
+}
+
+// Screens too low for the designed position, and 1280x1024 at a scale
+// factor of 2, which leaves 640x512 device-independent pixels. (On 1366x768
+// the window fits here: the offscreen frame has no title bar.)
+class OnAScreen : public WindowLayout {
+protected:
+    ~OnAScreen() override { SetOffscreenScreenSize(kTestScreenSize); }
+};
+
+TEST_F(OnAScreen, TheWindowLiesWhollyOnItsScreenMovedOrShrunkOnlyWhereItMustBe)
+{
+    const struct {
+        QSize screen;
+        QPoint position;  // the outer frame's corner
+        bool designedSize;
+    } cases[] = {
+        {kTestScreenSize, QPoint(380, 188), true},
+        {QSize(1366, 700), QPoint(380, -1), true},  // -1: moved up as far as needed
+        {QSize(640, 512), QPoint(0, 0), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.screen));
+        if (!SetOffscreenScreenSize(c.screen))
+            GTEST_SKIP() << "screens can be set on the offscreen platform only";
+        CreateMainWindow();
+        const QRect available = window_->screen()->availableGeometry();
+        const QRect frame = window_->frameGeometry();
+        EXPECT_TRUE(available.contains(frame)) << ::testing::PrintToString(frame);
+        EXPECT_EQ(frame.x(), c.position.x());
+        if (c.position.y() >= 0)
+            EXPECT_EQ(frame.y(), c.position.y());
+        else
+            EXPECT_EQ(frame.bottom(), available.bottom());
+        if (c.designedSize)
+            EXPECT_EQ(ClientSize(*window_), kDesignedClientSize);
+        else
+            EXPECT_EQ(frame.size(), available.size());
+        window_.reset();
+    }
 }
 
 TEST_F(WindowLayout, BandsKeepTheirHeightsAndTheViewsFillTheRest)
