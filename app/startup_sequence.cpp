@@ -4,7 +4,10 @@
 #include "command_line.h"
 #include "desktop.h"
 
+#include <QElapsedTimer>
 #include <QIcon>
+#include <QThread>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -36,6 +39,25 @@ std::optional<TableSource> ChooseTables(platform::Application& application,
     }
 }
 
+namespace {
+
+// Long enough for any window manager at work, short enough that a display
+// that never shows the window delays start-up only a little.
+constexpr int kMostExposeWaitMilliseconds = 3000;
+
+void WaitUntilExposed(platform::Application& application, QWidget& window)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!(window.windowHandle() && window.windowHandle()->isExposed()) &&
+           waited.elapsed() < kMostExposeWaitMilliseconds) {
+        application.processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(5);
+    }
+}
+
+}  // namespace
+
 std::optional<int> AnswerInformationRequest(int argc, char** argv)
 {
     QStringList rawArguments;
@@ -57,6 +79,10 @@ std::unique_ptr<SplashWindow> ShowSplash(platform::Application& application)
 {
     auto splash = std::make_unique<SplashWindow>();
     splash->show();
+    splash->raise();
+    // A window manager puts the window on the screen in its own time, and
+    // the pause that follows serves no events: paint only once it is there.
+    WaitUntilExposed(application, *splash);
     splash->repaint();
     application.processEvents(QEventLoop::ExcludeUserInputEvents);
     return splash;
