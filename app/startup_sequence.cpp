@@ -3,6 +3,7 @@
 #include "application.h"
 #include "command_line.h"
 #include "desktop.h"
+#include "table_error_text.h"
 
 #include <QElapsedTimer>
 #include <QIcon>
@@ -12,32 +13,6 @@
 #include <cstdio>
 
 namespace kelvarin {
-
-void NameApplication(platform::Application& application)
-{
-    application.SetTitle(QStringLiteral("Orvane - Kelvarin"));
-    application.setWindowIcon(QIcon(QStringLiteral(":/kelvarin/app-icon.png")));
-    // Lets the desktop match the windows to the installed desktop entry.
-    application.setDesktopFileName(QStringLiteral(KELVARIN_APP_ID));
-}
-
-std::optional<TableSource> ChooseTables(platform::Application& application,
-                                        const QStringList& arguments)
-{
-    try {
-        return TableSource(TableChoiceFromArguments(arguments));
-    } catch (const UsageError& error) {
-        std::fprintf(stderr, "kelvarin: %s\n", error.what());
-        platform::ShowMessageBox(nullptr, QString::fromUtf8(error.what()), application.Title(),
-                                 platform::MessageButtons::OkWithErrorIcon);
-        return std::nullopt;
-    } catch (const std::exception& error) {
-        // Also for a script or a launcher's log, which see no box.
-        std::fprintf(stderr, "kelvarin: %s\n", error.what());
-        application.ShowException(error);
-        return std::nullopt;
-    }
-}
 
 namespace {
 
@@ -56,7 +31,44 @@ void WaitUntilExposed(platform::Application& application, QWidget& window)
     }
 }
 
+// In a box, and on standard error for a script or a launcher's log, which
+// see no box; standard error takes the English words kelvarin-lookup uses.
+void ReportStartFailure(platform::Application& application, const std::exception& error,
+                        const QString& shown)
+{
+    std::fprintf(stderr, "kelvarin: %s\n", error.what());
+    platform::ShowMessageBox(nullptr, shown, application.Title(),
+                             platform::MessageButtons::OkWithErrorIcon);
+}
+
 }  // namespace
+
+void NameApplication(platform::Application& application)
+{
+    application.SetTitle(QStringLiteral("Orvane - Kelvarin"));
+    application.setWindowIcon(QIcon(QStringLiteral(":/kelvarin/app-icon.png")));
+    // Lets the desktop match the windows to the installed desktop entry.
+    application.setDesktopFileName(QStringLiteral(KELVARIN_APP_ID));
+}
+
+std::optional<TableSource> ChooseTables(platform::Application& application,
+                                        const QStringList& arguments)
+{
+    try {
+        return TableSource(TableChoiceFromArguments(arguments));
+    } catch (const UsageError& error) {
+        ReportStartFailure(application, error, QString::fromUtf8(error.what()));
+        return std::nullopt;
+    } catch (const TableFileError& error) {
+        ReportStartFailure(application, error, platform::ErrorMessageText(TableErrorText(error)));
+        return std::nullopt;
+    } catch (const std::exception& error) {
+        // Also for a script or a launcher's log, which see no box.
+        std::fprintf(stderr, "kelvarin: %s\n", error.what());
+        application.ShowException(error);
+        return std::nullopt;
+    }
+}
 
 std::optional<int> AnswerInformationRequest(int argc, char** argv)
 {

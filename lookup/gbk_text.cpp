@@ -55,7 +55,7 @@ void Utf16FromUtf8(std::string_view utf8, std::u16string& text)
     u_strFromUTF8(reinterpret_cast<UChar*>(text.data()), inputLength, &length, utf8.data(),
                   inputLength, &status);
     if (U_FAILURE(status))
-        throw TextEncodingError("not valid UTF-8", 0);
+        throw TextEncodingError("not valid UTF-8", 0, TextEncodingError::Kind::InvalidUtf8);
     text.resize(static_cast<std::size_t>(length));
 }
 
@@ -93,7 +93,8 @@ void CheckedUtf16FromUtf8(std::string_view utf8, std::u16string& text)
     try {
         Utf16FromUtf8(utf8, text);
     } catch (const TextEncodingError&) {
-        throw TextEncodingError("not valid UTF-8", FirstInvalidUtf8Offset(utf8));
+        throw TextEncodingError("not valid UTF-8", FirstInvalidUtf8Offset(utf8),
+                                TextEncodingError::Kind::InvalidUtf8);
     }
 }
 
@@ -169,7 +170,8 @@ void GbkFromUtf8(std::string_view utf8, std::string& gbk)
                                             ? 2
                                             : 1);
         throw TextEncodingError("holds a character that code page 936 cannot encode",
-                                Utf8OffsetOfUnit(utf8, unit));
+                                Utf8OffsetOfUnit(utf8, unit),
+                                TextEncodingError::Kind::NoCodePage936Code);
     }
     gbk.resize(static_cast<std::size_t>(target - gbk.data()));
 }

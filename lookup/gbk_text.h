@@ -14,14 +14,18 @@ namespace kelvarin {
 // lengths raises std::length_error instead.
 class TextEncodingError : public std::runtime_error {
 public:
-    TextEncodingError(const std::string& what, std::size_t offset)
-        : std::runtime_error(what), offset_(offset)
+    enum class Kind { InvalidUtf8, NoCodePage936Code };
+
+    TextEncodingError(const std::string& what, std::size_t offset, Kind kind)
+        : std::runtime_error(what), offset_(offset), kind_(kind)
     {
     }
     std::size_t offset() const { return offset_; }
+    Kind kind() const { return kind_; }
 
 private:
     std::size_t offset_;
+    Kind kind_;
 };
 
 // UTF-8 to code page 936; throws TextEncodingError on invalid UTF-8 or on a

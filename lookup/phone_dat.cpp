@@ -106,8 +106,9 @@ private:
 
     [[noreturn]] void Refuse(const std::string& where, const std::string& what) const
     {
-        throw TableFileError("cannot read table " + sourceName_ + ": phone.dat " + where + ": " +
-                             what);
+        throw TableFileError(
+            "cannot read table " + sourceName_ + ": phone.dat " + where + ": " + what,
+            {TableFileError::Problem::DamagedPhoneDat, sourceName_});
     }
 
     std::size_t EntryStart(std::size_t index) const { return indexStart_ + index * kEntryBytes; }

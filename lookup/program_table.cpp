@@ -27,9 +27,11 @@ LocationTable ReadChosenTable(const TableChoice& choice, const TableImage& built
     try {
         return LocationTable::FromOrderedLines(MergedLines(tables));
     } catch (const std::bad_alloc&) {
-        throw TableFileError("cannot add the tables: not enough memory");
+        throw TableFileError("cannot add the tables: not enough memory",
+                             {TableFileError::Problem::OutOfMemory, {}});
     } catch (const std::length_error& error) {
-        throw TableFileError(std::string("cannot add the tables: ") + error.what());
+        throw TableFileError(std::string("cannot add the tables: ") + error.what(),
+                             {TableFileError::Problem::TooLarge, {}});
     }
 }
 

@@ -26,16 +26,24 @@ static_assert(kReadBufferBytes > kLongestTableLine + 2);
 
 using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
-[[noreturn]] void RefuseFile(const std::string& path, const std::string& reason)
+[[noreturn]] void RefuseFile(const std::string& path, const std::string& reason,
+                             TableFileError::Problem problem, int systemError = 0)
 {
-    throw TableFileError("cannot read table " + path + ": " + reason);
+    throw TableFileError("cannot read table " + path + ": " + reason,
+                         {problem, path, 0, 0, systemError});
+}
+
+[[noreturn]] void RefuseUnreadable(const std::string& path)
+{
+    const int error = errno;
+    RefuseFile(path, std::strerror(error), TableFileError::Problem::Unreadable, error);
 }
 
 File OpenFile(const std::string& path)
 {
     File file(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!file)
-        RefuseFile(path, std::strerror(errno));
+        RefuseUnreadable(path);
     return file;
 }
 
@@ -58,7 +66,7 @@ bool ReadInto(std::FILE* file, const std::string& path, std::string& bytes, std:
     bytes.resize(before + count);
     // A read that fails part-way must not pass for the end of the table.
     if (std::ferror(file))
-        RefuseFile(path, std::strerror(errno));
+        RefuseUnreadable(path);
     return std::feof(file) != 0;
 }
 
@@ -70,7 +78,7 @@ std::string ReadWholePhoneDat(std::FILE* file, const std::string& path, std::str
     constexpr std::size_t kLargest = 0xFFFFFFFF;
     for (std::size_t wanted = std::max(RegularFileBytes(file), bytes.size()) + 1;;) {
         if (wanted > kLargest + 1 || bytes.size() > kLargest)
-            RefuseFile(path, "phone.dat file larger than 4 GiB");
+            RefuseFile(path, "phone.dat file larger than 4 GiB", TableFileError::Problem::TooLarge);
         if (ReadInto(file, path, bytes, wanted))
             return bytes;
         wanted = std::min(bytes.size() + kReadBufferBytes, kLargest + 1);
@@ -89,7 +97,7 @@ void ParseLines(std::FILE* file, const std::string& path, std::string_view alrea
             std::fread(buffer.data() + filled, 1, buffer.size() - filled, file);
         // A read that fails part-way must not pass for the end of the table.
         if (std::ferror(file))
-            RefuseFile(path, std::strerror(errno));
+            RefuseUnreadable(path);
         std::string_view rest(buffer.data(), filled + count);
         for (std::size_t end; (end = rest.find('\n')) != std::string_view::npos;) {
             parser.Add(rest.substr(0, end));
@@ -120,7 +128,8 @@ TableLines ReadTextTable(std::FILE* file, const std::string& path, std::string_v
     // An empty file is a table that went wrong, not one that knows no
     // number: answering "not found" for every number would hide that.
     if (lines.Count() == 0)
-        throw TableFileError("table " + path + " holds no entries");
+        throw TableFileError("table " + path + " holds no entries",
+                             {TableFileError::Problem::NoEntries, path});
     return SortedInListOrder(std::move(lines));
 }
 
@@ -145,9 +154,9 @@ auto RefusingWhatDoesNotFit(const std::string& path, Read read) -> decltype(read
     try {
         return read();
     } catch (const std::bad_alloc&) {
-        RefuseFile(path, "not enough memory");
+        RefuseFile(path, "not enough memory", TableFileError::Problem::OutOfMemory);
     } catch (const std::length_error& error) {
-        RefuseFile(path, error.what());
+        RefuseFile(path, error.what(), TableFileError::Problem::TooLarge);
     }
 }
 

@@ -30,24 +30,31 @@ void TableTextParser::Add(std::string_view line)
         line.remove_suffix(1);
     if (line.size() > kLongestTableLine)
         throw TableFileError(sourceName_ + ":" + std::to_string(lineNumber_) +
-                             ": line longer than " + std::to_string(kLongestTableLine) + " bytes");
+                                 ": line longer than " + std::to_string(kLongestTableLine) +
+                                 " bytes",
+                             {TableFileError::Problem::LineTooLong, sourceName_, lineNumber_});
     if (line.empty())
         return;
     const std::size_t control = FirstControlCharacter(line);
     if (control != std::string_view::npos)
-        Refuse(control, "holds a control character");
+        Refuse(TableFileError::Problem::ControlCharacter, control, "holds a control character");
     try {
         GbkFromUtf8(line, gbk_);
     } catch (const TextEncodingError& error) {
-        Refuse(error.offset(), error.what());
+        Refuse(error.kind() == TextEncodingError::Kind::InvalidUtf8
+                   ? TableFileError::Problem::NotUtf8
+                   : TableFileError::Problem::NoCodePage936Code,
+               error.offset(), error.what());
     }
     lines_.Append(gbk_);
 }
 
-void TableTextParser::Refuse(std::size_t offset, const std::string& reason) const
+void TableTextParser::Refuse(TableFileError::Problem problem, std::size_t offset,
+                             const std::string& reason) const
 {
     throw TableFileError(sourceName_ + ":" + std::to_string(lineNumber_) + ":" +
-                         std::to_string(offset + 1) + ": " + reason);
+                             std::to_string(offset + 1) + ": " + reason,
+                         {problem, sourceName_, lineNumber_, offset + 1});
 }
 
 std::string_view TableTextParser::WithoutByteOrderMark(std::string_view firstLine) const
@@ -55,7 +62,7 @@ std::string_view TableTextParser::WithoutByteOrderMark(std::string_view firstLin
     // Said plainly: as UTF-8 it would be refused for a NUL byte.
     for (const std::string_view mark : kUtf16Marks)
         if (firstLine.substr(0, mark.size()) == mark)
-            Refuse(0, "is UTF-16 text, not UTF-8");
+            Refuse(TableFileError::Problem::Utf16, 0, "is UTF-16 text, not UTF-8");
     if (firstLine.substr(0, kByteOrderMark.size()) == kByteOrderMark)
         firstLine.remove_prefix(kByteOrderMark.size());
     return firstLine;

@@ -6,15 +6,46 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Location tables kept as UTF-8 text: one "key,location" line per entry, LF
 // or CR LF, blank lines skipped, a leading byte-order mark ignored.
 namespace kelvarin {
 
+// Why a table could not be read. what() says it in English, as
+// kelvarin-lookup prints it; details() lets the desktop program say it in
+// its own words.
 class TableFileError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    enum class Problem {
+        Unreadable,  // the system refused to open or read it: systemError
+        TooLarge,
+        LineTooLong,        // line
+        ControlCharacter,   // line, column
+        NotUtf8,            // line, column
+        NoCodePage936Code,  // line, column: a character code page 936 lacks
+        Utf16,
+        NoEntries,
+        DamagedPhoneDat,
+        OutOfMemory,
+    };
+    struct Details {
+        Problem problem;
+        std::string source;      // the file as named; empty for tables put together
+        std::size_t line = 0;    // from 1; 0 when not about a line
+        std::size_t column = 0;  // from 1; 0 when not about a column
+        int systemError = 0;     // errno, for Unreadable
+    };
+
+    TableFileError(const std::string& message, Details details)
+        : std::runtime_error(message), details_(std::move(details))
+    {
+    }
+    const Details& details() const { return details_; }
+
+private:
+    Details details_;
 };
 
 // The longest line a table may hold, in bytes without its line break: far
@@ -42,7 +73,8 @@ public:
     TableLines TakeLines() { return std::move(lines_); }
 
 private:
-    [[noreturn]] void Refuse(std::size_t offset, const std::string& reason) const;
+    [[noreturn]] void Refuse(TableFileError::Problem problem, std::size_t offset,
+                             const std::string& reason) const;
     std::string_view WithoutByteOrderMark(std::string_view firstLine) const;
 
     std::string sourceName_;

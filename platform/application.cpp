@@ -167,7 +167,13 @@ void Application::AnnounceHint()
 
 QString ErrorMessageText(const QString& errorText)
 {
-    if (!errorText.isEmpty() && errorText.back() > u'.')
+    if (errorText.isEmpty())
+        return errorText;
+    const QChar last = errorText.back();
+    // A Chinese sentence ends with its own full stop, never with ".".
+    if (last >= u'\u2000')
+        return QStringView(u"。！？").contains(last) ? errorText : errorText + u'。';
+    if (last > u'.')
         return errorText + u'.';
     return errorText;
 }

@@ -40,8 +40,8 @@ public:
     void Terminate();
 
     // The default error handling: a modal message box with the error's text
-    // (a full stop appended when its last character sorts after "."), the
-    // application title, OK and the error icon. The program goes on.
+    // as ErrorMessageText ends it, the application title, OK and the error
+    // icon. The program goes on.
     void ShowException(const std::exception& error);
 
     // What happens to an error that escaped an event handler through Qt:
@@ -80,7 +80,9 @@ private:
     EscapedErrorHandling escapedErrorHandling_;
 };
 
-// The text the default error handling shows for an error text.
+// The text the default error handling shows for an error text: a full stop
+// appended when its last character sorts after "."; after a Chinese text
+// (from U+2000 on), a Chinese full stop, unless it ends a sentence already.
 QString ErrorMessageText(const QString& errorText);
 
 // Runs `handler`, giving an error it throws the default handling right here.

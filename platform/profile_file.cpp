@@ -3,6 +3,7 @@
 #include "atomic_file_write.h"
 #include "platform_error.h"
 #include "profile_text.h"
+#include "system_reason.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,9 +11,12 @@
 namespace kelvarin::platform {
 namespace {
 
-[[noreturn]] void RefuseWriting(const QString& path)
+[[noreturn]] void RefuseWriting(const QString& path, int systemError = 0)
 {
-    throw PlatformError(QStringLiteral("Unable to write to ") + QFileInfo(path).absoluteFilePath());
+    QString text = QStringLiteral("无法写入文件“%1”").arg(QFileInfo(path).absoluteFilePath());
+    if (systemError != 0)
+        text += QStringLiteral("：") + SystemReasonInChinese(systemError);
+    throw PlatformError(text);
 }
 
 QByteArray ReadExisting(const QString& path)
@@ -35,8 +39,8 @@ void WriteProfileString(const QString& path, const QString& section, const QStri
                         const QString& value)
 {
     const QByteArray updated = WithProfileString(ReadExisting(path), section, key, value);
-    if (WriteFileAtomically(path, updated))
-        RefuseWriting(path);
+    if (const auto failure = WriteFileAtomically(path, updated))
+        RefuseWriting(path, failure->systemError);
 }
 
 }  // namespace kelvarin::platform

@@ -10,7 +10,8 @@ namespace kelvarin::platform {
 // keeps every other line and byte of the file as it was. Sections and keys
 // match without regard to letter case. The new file replaces the old one
 // only when completely written. Throws PlatformError
-// "Unable to write to <path>" when the file cannot be written.
+// "无法写入文件“<full path>”" (and the system's reason, where it gives one)
+// when the file cannot be written.
 void WriteProfileString(const QString& path, const QString& section, const QString& key,
                         const QString& value);
 

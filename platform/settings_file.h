@@ -9,7 +9,7 @@ namespace kelvarin::platform {
 QString SettingsFilePath();
 
 // Writes one string value to the settings file, making its folder when
-// missing; throws the platform's "Unable to write to <path>" error when it
+// missing; throws the platform's "无法写入文件" error when it
 // cannot.
 void WriteSetting(const QString& section, const QString& key, const QString& value);
 

@@ -268,8 +268,7 @@ TEST_F(ResultsLog, UncreatableFileShowsTheSystemsReasonAndKeepsTheOldFile)
 
     ASSERT_EQ(desktop_.MessageBoxes().size(), 1U);
     EXPECT_EQ(desktop_.MessageBoxes().front(),
-              DefaultErrorBox(
-                  QStringLiteral("Cannot create file \"%1\". Read-only file system.").arg(path)));
+              DefaultErrorBox(QStringLiteral("无法创建文件“%1”：只读文件系统。").arg(path)));
     EXPECT_EQ(ReadBytes(path), "old");
     EXPECT_EQ(EntriesOf(folder_.path()), QStringList{QStringLiteral("kept.txt")});
     EXPECT_EQ(ResultsView()->toPlainText(), kBeijingNormalUniversity);
@@ -298,7 +297,7 @@ TEST_F(ResultsLog, FullDiskShowsTheWriteErrorKeepsTheOldFileAndLeavesNoTemporary
 
     ASSERT_EQ(desktop_.MessageBoxes().size(), 1U);
     EXPECT_EQ(desktop_.MessageBoxes().front(),
-              DefaultErrorBox(QStringLiteral("Stream write error.")));
+              DefaultErrorBox(QStringLiteral("无法写入文件“%1”：设备上没有空间。").arg(path)));
     EXPECT_EQ(ReadBytes(path), "old contents\r\n");
     EXPECT_EQ(EntriesOf(disk), QStringList{QStringLiteral("out.txt")});
     EXPECT_EQ(ResultsView()->toPlainText(), text);
@@ -334,10 +333,10 @@ TEST_F(ResultsLog, SaveWritesOrRefusesWhateverNameTheDialogReturns)
     } cases[] = {
         {"a file name in Chinese", PathOf(QStringLiteral("号码查询结果.txt")), {}},
         {"a path of 300 characters", longPath, {}},
-        {"a folder", PathOf(QStringLiteral("folder")), QStringLiteral("Is a directory")},
+        {"a folder", PathOf(QStringLiteral("folder")), QStringLiteral("是一个目录")},
         // Root could write it; the platform refuses a read-only file to everyone.
-        {"a read-only file", readOnly, QStringLiteral("Permission denied")},
-        {"a file name of 300 characters", longName, QStringLiteral("File name too long")},
+        {"a read-only file", readOnly, QStringLiteral("权限不够")},
+        {"a file name of 300 characters", longName, QStringLiteral("文件名过长")},
     };
     CreateMainWindow();
     RunLookup(QStringLiteral("01058800001"));
@@ -353,9 +352,9 @@ TEST_F(ResultsLog, SaveWritesOrRefusesWhateverNameTheDialogReturns)
             EXPECT_EQ(ReadBytes(c.path), kBeijingNormalUniversityFile);
         } else {
             ASSERT_EQ(desktop_.MessageBoxes().size(), boxesBefore + 1);
-            EXPECT_EQ(desktop_.MessageBoxes().back(),
-                      DefaultErrorBox(
-                          QStringLiteral("Cannot create file \"%1\". %2.").arg(c.path, c.error)));
+            EXPECT_EQ(
+                desktop_.MessageBoxes().back(),
+                DefaultErrorBox(QStringLiteral("无法创建文件“%1”：%2。").arg(c.path, c.error)));
             EXPECT_EQ(EntriesOf(folder_.path()), entriesBefore);
         }
         EXPECT_EQ(ResultsView()->toPlainText(), kBeijingNormalUniversity);

@@ -11,6 +11,7 @@
 #include "splash_window.h"
 #include "start_page.h"
 #include "startup_sequence.h"
+#include "table_error_text.h"
 #include "test_files.h"
 
 #include <QAction>
@@ -72,7 +73,7 @@ TEST_F(Startup, ReadOnlyDirectoryShowsTheWriteErrorAndSkipsTheStartPage)
     CreateMainWindow();
     ASSERT_EQ(desktop_.MessageBoxes().size(), 1u);
     const platform::MessageBoxRequest expected{
-        QStringLiteral("Unable to write to ") + SettingsPath() + QStringLiteral("."),
+        QStringLiteral("无法写入文件“%1”：只读文件系统。").arg(SettingsPath()),
         QStringLiteral("Orvane - Kelvarin"), platform::MessageButtons::OkWithErrorIcon};
     EXPECT_EQ(desktop_.MessageBoxes().front(), expected);
     EXPECT_NE(window_->LoadedTable(), nullptr);
@@ -162,21 +163,21 @@ TEST_F(Startup, UnwritableSettingsFileShowsTheWriteErrorAndKeepsWhatWasThere)
         const char* name;
         QString keptFile;  // where `kept` lies
         std::function<void()> prepare;
+        QString reason;  // the system's, where it gives one
     } cases[] = {
         {"user.ini is a folder", inFolder,
          [&] {
              ASSERT_TRUE(QDir().mkpath(SettingsPath()));
              WriteBytes(inFolder, kept);
-         }},
+         },
+         QString()},
         {"user.ini is read-only", SettingsPath(),
          [&] {
              WriteBytes(SettingsPath(), kept);
              ASSERT_TRUE(QFile::setPermissions(SettingsPath(), QFile::ReadOwner));
-         }},
+         },
+         QStringLiteral("：权限不够")},
     };
-    const platform::MessageBoxRequest expected{
-        QStringLiteral("Unable to write to ") + SettingsPath() + QStringLiteral("."),
-        QStringLiteral("Orvane - Kelvarin"), platform::MessageButtons::OkWithErrorIcon};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         c.prepare();
@@ -185,6 +186,9 @@ TEST_F(Startup, UnwritableSettingsFileShowsTheWriteErrorAndKeepsWhatWasThere)
         desktop_.QueueMessageBoxAnswer(platform::MessageAnswer::Ok);
         CreateMainWindow();
         ASSERT_EQ(desktop_.MessageBoxes().size(), boxesBefore + 1);
+        const platform::MessageBoxRequest expected{
+            QStringLiteral("无法写入文件“%1”").arg(SettingsPath()) + c.reason + u'。',
+            QStringLiteral("Orvane - Kelvarin"), platform::MessageButtons::OkWithErrorIcon};
         EXPECT_EQ(desktop_.MessageBoxes().back(), expected);
         EXPECT_NE(window_->LoadedTable(), nullptr);
         EXPECT_FALSE(PageRequested(outsideRequests_, kStartPage, 2000));
@@ -215,37 +219,76 @@ protected:
     }
 };
 
-TEST_F(TableArguments, ATableThatCannotBeReadIsShownInTheErrorBoxAndNothingIsLoaded)
+// The box says it in Chinese with the whole path; standard error keeps the
+// words kelvarin-lookup uses.
+TEST_F(TableArguments, ATableThatCannotBeReadIsShownInChineseAndNothingIsLoaded)
 {
     std::string cut = SmallPhoneDat();
     cut.pop_back();
     const QString broken = Write(QStringLiteral("broken.dat"), cut);
     const QString missing = executableDirectory_.filePath(QStringLiteral("missing.txt"));
+    const QString badUtf8 = Write(QStringLiteral("badutf8.txt"), "0105880,\xFF\n");
+    const QString empty = Write(QStringLiteral("empty.txt"), "\r\n");
     const struct {
         QStringList arguments;
-        QString message;  // as kelvarin-lookup writes it after its name
+        QString shown;
+        std::string written;  // after "kelvarin: "
     } cases[] = {
         {{QStringLiteral("--table"), broken},
-         QStringLiteral("cannot read table ") + broken +
-             QStringLiteral(": phone.dat index (byte 34): its 8 bytes are not a whole number of "
-                            "9-byte entries")},
+         QStringLiteral("号码表“%1”不是完好的 phone.dat 文件（详情可用 kelvarin-lookup 查看）。")
+             .arg(broken),
+         "cannot read table " + broken.toStdString() +
+             ": phone.dat index (byte 34): its 8 bytes are not a whole number of 9-byte entries"},
         {{QStringLiteral("--add-table"), missing},
-         QStringLiteral("cannot read table ") + missing +
-             QStringLiteral(": No such file or directory")},
-        {{QStringLiteral("--table=") + missing},
-         QStringLiteral("cannot read table ") + missing +
-             QStringLiteral(": No such file or directory")},
+         QStringLiteral("无法读取号码表“%1”：没有那个文件或目录。").arg(missing),
+         "cannot read table " + missing.toStdString() + ": No such file or directory"},
+        // Named without its folder: the box names the whole path.
+        {{QStringLiteral("--table=badutf8.txt")},
+         QStringLiteral("号码表“%1”第 1 行第 9 列有误：不是有效的 UTF-8 文字。").arg(badUtf8),
+         "badutf8.txt:1:9: not valid UTF-8"},
+        {{QStringLiteral("--add-table"), empty},
+         QStringLiteral("号码表“%1”中没有任何号码。").arg(empty),
+         "table " + empty.toStdString() + " holds no entries"},
     };
+    const CurrentDirectoryScope inDirectory(executableDirectory_.path());
     auto& application = *platform::Application::Instance();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
         desktop_.QueueMessageBoxAnswer(platform::MessageAnswer::Ok);
+        ::testing::internal::CaptureStderr();
         EXPECT_FALSE(ChooseTables(application, c.arguments));
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "kelvarin: " + c.written + "\n");
         ASSERT_FALSE(desktop_.MessageBoxes().empty());
-        const platform::MessageBoxRequest expected{c.message + QStringLiteral("."),
-                                                   QStringLiteral("Orvane - Kelvarin"),
+        const platform::MessageBoxRequest expected{c.shown, QStringLiteral("Orvane - Kelvarin"),
                                                    platform::MessageButtons::OkWithErrorIcon};
         EXPECT_EQ(desktop_.MessageBoxes().back(), expected);
+    }
+}
+
+// What is wrong in a line, where the parser finds it.
+TEST(TableErrorText, NamesTheLineTheColumnAndTheFaultInChinese)
+{
+    const QString where = QDir::current().filePath(QStringLiteral("t.txt"));
+    const struct {
+        std::string text;
+        QString shown;
+    } cases[] = {
+        {"0105880,a\tb\n", QStringLiteral("第 1 行第 10 列有误：含有控制字符")},
+        {"\n0105880,\xF0\x9F\x98\x80\n",
+         QStringLiteral("第 2 行第 9 列有误：含有 GBK 编码无法表示的字符")},
+        {"\xFF\xFE"
+         "0\x00",
+         QStringLiteral("第 1 行第 1 列有误：是 UTF-16 文字，号码表须为 UTF-8")},
+        {"0105880," + std::string(kLongestTableLine, 'x'),
+         QStringLiteral("第 1 行有误：这一行超过 65536 字节")},
+    };
+    for (const auto& c : cases) {
+        try {
+            ParseTableText(c.text, "t.txt");
+            ADD_FAILURE() << "accepted " << c.text.substr(0, 20);
+        } catch (const TableFileError& error) {
+            EXPECT_EQ(TableErrorText(error), QStringLiteral("号码表“%1”").arg(where) + c.shown);
+        }
     }
 }
 

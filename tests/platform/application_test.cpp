@@ -38,7 +38,12 @@ TEST(ErrorMessageText, EndsTextsThatSortAfterAFullStopWithOne)
         {QStringLiteral("abc"), QStringLiteral("abc.")},
         {QStringLiteral("Unable to write to /x/user.ini"),
          QStringLiteral("Unable to write to /x/user.ini.")},
-        {QStringLiteral("无法写入文件"), QStringLiteral("无法写入文件.")},
+        // A Chinese text ends with a Chinese full stop, once.
+        {QStringLiteral("无法写入文件"), QStringLiteral("无法写入文件。")},
+        {QStringLiteral("无法写入文件“/x/user.ini”"),
+         QStringLiteral("无法写入文件“/x/user.ini”。")},
+        {QStringLiteral("确定吗？"), QStringLiteral("确定吗？")},
+        {QStringLiteral("已保存。"), QStringLiteral("已保存。")},
         {QStringLiteral("Done."), QStringLiteral("Done.")},
         {QStringLiteral("Cannot create file (disk)"), QStringLiteral("Cannot create file (disk)")},
         {QStringLiteral("Failed!"), QStringLiteral("Failed!")},
@@ -151,7 +156,7 @@ TEST(RunGuarded, ShowsTheErrorBeforeItReachesQtAndTheButtonGoesOnWorking)
     EXPECT_EQ(slotsFinished, 2);
     EXPECT_EQ(
         desktop.MessageBoxes(),
-        (std::vector<MessageBoxRequest>{{QStringLiteral("无法读取号码表."), QStringLiteral("号码"),
+        (std::vector<MessageBoxRequest>{{QStringLiteral("无法读取号码表。"), QStringLiteral("号码"),
                                          MessageButtons::OkWithErrorIcon}}));
 }
 

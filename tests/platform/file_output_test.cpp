@@ -117,11 +117,11 @@ TEST_F(ReplaceFileContentsTest, WritesToADeviceInPlace)
 {
     const struct {
         const char* name;
-        unsigned minor;                // of the memory devices: 3 is null, 7 is full
-        std::optional<QString> error;  // none: written
+        unsigned minor;                 // of the memory devices: 3 is null, 7 is full
+        std::optional<QString> reason;  // none: written
     } cases[] = {
         {"null", 3, {}},
-        {"full", 7, QStringLiteral("Stream write error")},
+        {"full", 7, QStringLiteral("设备上没有空间")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,7 +129,10 @@ TEST_F(ReplaceFileContentsTest, WritesToADeviceInPlace)
         const QByteArray name = QFile::encodeName(path);
         if (::mknod(name.constData(), S_IFCHR | 0666, makedev(1, c.minor)) != 0)
             GTEST_SKIP() << "cannot make a device here: " << std::strerror(errno);
-        EXPECT_EQ(PlatformErrorOf([&] { ReplaceFileContents(path, "new"); }), c.error);
+        const std::optional<QString> error =
+            c.reason ? std::optional(QStringLiteral("无法写入文件“%1”：%2").arg(path, *c.reason))
+                     : std::nullopt;
+        EXPECT_EQ(PlatformErrorOf([&] { ReplaceFileContents(path, "new"); }), error);
         struct stat status {};
         ASSERT_EQ(::stat(name.constData(), &status), 0);
         EXPECT_TRUE(S_ISCHR(status.st_mode));
@@ -158,16 +161,16 @@ TEST_F(ReplaceFileContentsTest, RefusesToCreateNamingTheFullPathAndTheReason)
         const char* name;
         QString reason;
     } cases[] = {
-        {"missing/out.txt", QStringLiteral("No such file or directory")},
-        {"folder", QStringLiteral("Is a directory")},
+        {"missing/out.txt", QStringLiteral("没有那个文件或目录")},
+        {"folder", QStringLiteral("是一个目录")},
         // Root could write it; the platform refuses a read-only file to everyone.
-        {"readonly.txt", QStringLiteral("Permission denied")},
+        {"readonly.txt", QStringLiteral("权限不够")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = PathOf(QString::fromUtf8(c.name));
         EXPECT_EQ(PlatformErrorOf([&] { ReplaceFileContents(path, "new"); }),
-                  QStringLiteral("Cannot create file \"%1\". %2").arg(path, c.reason));
+                  QStringLiteral("无法创建文件“%1”：%2").arg(path, c.reason));
         EXPECT_EQ(EntriesOf(directory_.path()), entriesBefore);
     }
     EXPECT_EQ(ReadBytes(PathOf(QStringLiteral("readonly.txt"))), "kept");
@@ -179,7 +182,7 @@ TEST_F(ReplaceFileContentsTest, NamesTheFullPathOfARelativeName)
 {
     const CurrentDirectoryScope inDirectory(directory_.path());
     EXPECT_EQ(PlatformErrorOf([] { ReplaceFileContents(QStringLiteral("missing/out.txt"), ""); }),
-              QStringLiteral("Cannot create file \"%1\". No such file or directory")
+              QStringLiteral("无法创建文件“%1”：没有那个文件或目录")
                   .arg(PathOf(QStringLiteral("missing/out.txt"))));
 }
 
@@ -192,7 +195,7 @@ TEST_F(ReplaceFileContentsTest, RefusesAReadOnlyDirectoryKeepingTheOldFile)
         GTEST_SKIP() << "cannot make a directory read-only for root here: "
                      << readOnly.Failure().toStdString();
     EXPECT_EQ(PlatformErrorOf([&] { ReplaceFileContents(path, "new"); }),
-              QStringLiteral("Cannot create file \"%1\". Read-only file system").arg(path));
+              QStringLiteral("无法创建文件“%1”：只读文件系统").arg(path));
     EXPECT_EQ(ReadBytes(path), "old");
     EXPECT_EQ(EntriesOf(directory_.path()), QStringList{QStringLiteral("out.txt")});
 }
@@ -207,7 +210,7 @@ TEST_F(ReplaceFileContentsTest, FullDiskKeepsTheOldFileAndLeavesNoTemporaryFile)
     const QString path = disk + QStringLiteral("/out.txt");
     WriteBytes(path, "old contents");
     EXPECT_EQ(PlatformErrorOf([&] { ReplaceFileContents(path, QByteArray(1 << 20, 'x')); }),
-              QStringLiteral("Stream write error"));
+              QStringLiteral("无法写入文件“%1”：设备上没有空间").arg(path));
     EXPECT_EQ(ReadBytes(path), "old contents");
     EXPECT_EQ(EntriesOf(disk), QStringList{QStringLiteral("out.txt")});
 }

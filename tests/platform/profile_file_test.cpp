@@ -117,14 +117,22 @@ TEST_F(WriteProfileStringTest, RefusesWhatItCannotWriteAndChangesNothing)
     const QStringList entriesBefore = EntriesOf(directory_.path());
     // Root may write a file without write permission; the platform refuses
     // a read-only file to everyone, so that case fails even here.
-    for (const char* name : {"missing/user.ini", "folder.ini", "readonly.ini"}) {
-        SCOPED_TRACE(name);
-        const QString path = PathOf(QString::fromUtf8(name));
+    const struct {
+        const char* name;
+        QString reason;  // after the path, where the system gives one
+    } cases[] = {
+        {"missing/user.ini", QStringLiteral("：没有那个文件或目录")},
+        {"folder.ini", QString()},  // not even readable as a file
+        {"readonly.ini", QStringLiteral("：权限不够")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = PathOf(QString::fromUtf8(c.name));
         EXPECT_EQ(PlatformErrorOf([&] {
                       WriteProfileString(path, QStringLiteral("softinfo"), QStringLiteral("ver"),
                                          QStringLiteral("220"));
                   }),
-                  QStringLiteral("Unable to write to ") + path);
+                  QStringLiteral("无法写入文件“%1”").arg(path) + c.reason);
         EXPECT_EQ(EntriesOf(directory_.path()), entriesBefore);
     }
     EXPECT_EQ(ReadBytes(PathOf(QStringLiteral("readonly.ini"))), "[softinfo]\r\nver=1\r\n");
@@ -138,7 +146,8 @@ TEST_F(WriteProfileStringTest, NamesTheFullPathOfARelativeName)
                   WriteProfileString(QStringLiteral("missing/user.ini"), QStringLiteral("s"),
                                      QStringLiteral("k"), QStringLiteral("v"));
               }),
-              QStringLiteral("Unable to write to ") + PathOf(QStringLiteral("missing/user.ini")));
+              QStringLiteral("无法写入文件“%1”：没有那个文件或目录")
+                  .arg(PathOf(QStringLiteral("missing/user.ini"))));
 }
 
 TEST_F(WriteProfileStringTest, RefusesAReadOnlyDirectory)
@@ -154,7 +163,7 @@ TEST_F(WriteProfileStringTest, RefusesAReadOnlyDirectory)
                       WriteProfileString(path, QStringLiteral("softinfo"), QStringLiteral("ver"),
                                          QStringLiteral("220"));
                   }),
-                  QStringLiteral("Unable to write to ") + path);
+                  QStringLiteral("无法写入文件“%1”：只读文件系统").arg(path));
     }
     EXPECT_EQ(ReadBytes(IniPath()), "[softinfo]\r\nver=1\r\n");
     EXPECT_EQ(EntriesOf(directory_.path()), QStringList{QStringLiteral("user.ini")});
@@ -173,7 +182,7 @@ TEST_F(WriteProfileStringTest, FullDiskKeepsTheWholeOldFile)
                   WriteProfileString(path, QStringLiteral("softinfo"), QStringLiteral("ver"),
                                      QString(100000, u'9'));
               }),
-              QStringLiteral("Unable to write to ") + path);
+              QStringLiteral("无法写入文件“%1”：设备上没有空间").arg(path));
     EXPECT_EQ(ReadBytes(path), "[softinfo]\r\nver=1\r\n");
     EXPECT_EQ(EntriesOf(disk), QStringList{QStringLiteral("user.ini")});
 }
