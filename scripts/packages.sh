@@ -17,7 +17,7 @@ KELVARIN_HEADLESS_PACKAGES=(xvfb xauth xdotool imagemagick)
 # the windows, the install checks and the Python module's tests.
 KELVARIN_TEST_PACKAGES=(
   libgtest-dev libgmock-dev clang-format qt6-base-private-dev
-  xvfb xauth openbox
+  xvfb xauth openbox fonts-noto-cjk
   help2man man-db desktop-file-utils appstream lintian
   pybind11-dev python3-dev python3-pytest python3-pandas python3-dask python3-distributed
 )

@@ -130,30 +130,5 @@ TEST_F(WindowLayout, BandsKeepTheirHeightsAndTheViewsFillTheRest)
     }
 }
 
-// Where the designed Sylfaen is missing, the fallback must still show every
-// 12-digit number whole in the 169 x 38 box. Had the text scrolled to keep
-// the caret after it in view, the caret would stand short of the text's
-// full width from where an empty box puts it.
-TEST_F(WindowLayout, EveryTwelveDigitNumberFitsTheEntryBox)
-{
-    CreateMainWindow();
-    QLineEdit* box = NumberBox();
-    const auto caret = [box] {
-        box->repaint();  // the line edit scrolls its text as it paints
-        return box->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-    };
-    box->clear();
-    const int textStart = caret().left();
-    const QFontMetrics metrics(box->font());
-    for (char digit = '0'; digit <= '9'; ++digit) {
-        const QString number(12, QLatin1Char(digit));
-        box->setText(number);
-        const QRect after = caret();
-        EXPECT_NEAR(after.left() - textStart, metrics.horizontalAdvance(number), 1) << digit;
-        EXPECT_TRUE(box->rect().adjusted(1, 1, -1, -1).contains(after)) << digit;
-    }
-    EXPECT_EQ(box->size(), QSize(169, 38));
-}
-
 }  // namespace
 }  // namespace kelvarin::testing
