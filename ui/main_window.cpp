@@ -12,6 +12,7 @@
 #include "settings_file.h"
 #include "start_page.h"
 #include "table_source.h"
+#include "whole_paste.h"
 
 #include <QCloseEvent>
 #include <QFocusEvent>
@@ -83,6 +84,7 @@ void MainWindow::ApplyDesignedFonts()
 void MainWindow::ArrangeToolBar()
 {
     ui->numberEdit->installEventFilter(this);
+    new WholePaste(ui->numberEdit);
     // A plain one-pixel frame instead of the sunken border.
     ui->numberEdit->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid palette(mid); }"));
     // Qt's tool bar margins and gaps would push the 38-pixel items past the

@@ -6,11 +6,15 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace kelvarin::testing {
 namespace {
@@ -185,6 +189,58 @@ TEST_F(RunCommand, ANumberAsPeopleWriteItIsOfferedForLookup)
     EXPECT_EQ(desktop_.MessageBoxes().size(), std::size(cases));
 }
 
+// A number as people write it is often longer than the box's 12
+// characters: pasted, from the keyboard or the box's menu, it stays whole for
+// Run to read; typing keeps the limit.
+TEST_F(RunCommand, APastedWrittenNumberStaysWholeAndIsOffered)
+{
+    const auto pasteFromMenu = [this] {
+        QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                  NumberBox()->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(NumberBox(), &request);
+        QMenu* menu = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }));
+        const auto actions = menu->actions();
+        const auto paste = std::find_if(actions.begin(), actions.end(), [](const QAction* action) {
+            return action->text().startsWith(QStringLiteral("粘贴"));
+        });
+        ASSERT_NE(paste, actions.end());
+        menu->close();
+        (*paste)->trigger();
+    };
+    const struct {
+        QString written;
+        bool fromMenu;
+        QString offered;
+    } cases[] = {
+        {QStringLiteral("+86 10 5880 0001"), false, QStringLiteral("01058800001")},
+        {QStringLiteral("138 0013 8000"), true, QStringLiteral("13800138000")},
+        {QStringLiteral("010-5880-0001"), false, QStringLiteral("01058800001")},
+    };
+    CreateMainWindow();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written.toStdString());
+        NumberBox()->setFocus();
+        NumberBox()->selectAll();
+        QGuiApplication::clipboard()->setText(c.written);
+        if (c.fromMenu)
+            pasteFromMenu();
+        else
+            QTest::keyClick(NumberBox(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(NumberBox()->text(), c.written);
+        desktop_.QueueMessageBoxAnswer(platform::MessageAnswer::Yes);
+        QTest::mouseClick(Button("runAction"), Qt::LeftButton);
+        ASSERT_FALSE(desktop_.MessageBoxes().empty());
+        EXPECT_TRUE(desktop_.MessageBoxes().back().text.endsWith(
+            QStringLiteral("是否查询号码 %1？").arg(c.offered)));
+        EXPECT_EQ(NumberBox()->text(), c.offered);
+    }
+    NumberBox()->selectAll();
+    QTest::keyClicks(NumberBox(), QStringLiteral("0105880000123"));
+    EXPECT_EQ(NumberBox()->text(), QStringLiteral("010588000012"));
+}
+
 // Under a window manager the box takes the activation and the window gets it
 // back only after the command has returned, so the entry box's focus-in then
 // reads as a re-activation. The window is inactive here while Run runs.
@@ -259,7 +315,7 @@ TEST_F(RunCommand, RefusesHostileTextTypedOrPastedAndKeepsIt)
         {"pasted with a closing line break", Entry::Pasted, QStringLiteral("01058800001\n"),
          QStringLiteral("01058800001\n"), QStringLiteral("01058800001")},
         {"pasted with CR LF", Entry::Pasted, QStringLiteral("01058800001\r\n"),
-         QStringLiteral("01058800001\r"), QStringLiteral("01058800001")},
+         QStringLiteral("01058800001\r\n"), QStringLiteral("01058800001")},
         {"pasted over two lines",
          Entry::Pasted,
          QStringLiteral("010\n58800001"),
