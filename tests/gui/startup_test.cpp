@@ -217,6 +217,22 @@ protected:
         file.AddEntry(1895750, file.AddRecord("浙江|绍兴|312000|0575"), 3);
         return file.Bytes();
     }
+
+    // Start-up with `arguments` ends before any window, having shown
+    // `shown` in the error box and written `written` on standard error.
+    void ExpectRefused(const QStringList& arguments, const QString& shown,
+                       const std::string& written)
+    {
+        SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
+        desktop_.QueueMessageBoxAnswer(platform::MessageAnswer::Ok);
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(ChooseTables(*platform::Application::Instance(), arguments));
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "kelvarin: " + written + "\n");
+        ASSERT_FALSE(desktop_.MessageBoxes().empty());
+        const platform::MessageBoxRequest expected{shown, QStringLiteral("Orvane - Kelvarin"),
+                                                   platform::MessageButtons::OkWithErrorIcon};
+        EXPECT_EQ(desktop_.MessageBoxes().back(), expected);
+    }
 };
 
 // The box says it in Chinese with the whole path; standard error keeps the
@@ -251,18 +267,8 @@ TEST_F(TableArguments, ATableThatCannotBeReadIsShownInChineseAndNothingIsLoaded)
          "table " + empty.toStdString() + " holds no entries"},
     };
     const CurrentDirectoryScope inDirectory(executableDirectory_.path());
-    auto& application = *platform::Application::Instance();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
-        desktop_.QueueMessageBoxAnswer(platform::MessageAnswer::Ok);
-        ::testing::internal::CaptureStderr();
-        EXPECT_FALSE(ChooseTables(application, c.arguments));
-        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "kelvarin: " + c.written + "\n");
-        ASSERT_FALSE(desktop_.MessageBoxes().empty());
-        const platform::MessageBoxRequest expected{c.shown, QStringLiteral("Orvane - Kelvarin"),
-                                                   platform::MessageButtons::OkWithErrorIcon};
-        EXPECT_EQ(desktop_.MessageBoxes().back(), expected);
-    }
+    for (const auto& c : cases)
+        ExpectRefused(c.arguments, c.shown, c.written);
 }
 
 // What is wrong in a line, where the parser finds it.
@@ -310,19 +316,8 @@ TEST_F(TableArguments, AWrongCommandLineIsShownInChineseInABoxAndOnStandardError
         {{QStringLiteral("01058800001")},
          QStringLiteral("多余的参数：01058800001（用 --help 查看用法）")},
     };
-    auto& application = *platform::Application::Instance();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
-        desktop_.QueueMessageBoxAnswer(platform::MessageAnswer::Ok);
-        ::testing::internal::CaptureStderr();
-        EXPECT_FALSE(ChooseTables(application, c.arguments));
-        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-                  "kelvarin: " + c.message.toStdString() + "\n");
-        ASSERT_FALSE(desktop_.MessageBoxes().empty());
-        const platform::MessageBoxRequest expected{c.message, QStringLiteral("Orvane - Kelvarin"),
-                                                   platform::MessageButtons::OkWithErrorIcon};
-        EXPECT_EQ(desktop_.MessageBoxes().back(), expected);
-    }
+    for (const auto& c : cases)
+        ExpectRefused(c.arguments, c.message, c.message.toStdString());
 }
 
 TEST(InformationRequested, FindsHelpOrVersionAmongTheProgramsOwnArguments)

@@ -122,69 +122,57 @@ TEST_F(QtDesktopTest, OnlyABoxWithoutOwnerIsKeptOnTop)
     }
 }
 
-TEST_F(QtDesktopTest, QuestionBoxAnswersYesOnlyForYes)
+// Yes only for Yes; Escape and the close box answer Cancel where the box
+// has Cancel, else No.
+TEST_F(QtDesktopTest, QuestionBoxesTellTheAnswersApart)
 {
+    using Buttons = MessageButtons;
+    const auto click = [](QMessageBox::StandardButton button) {
+        return [button](QMessageBox* box) { box->button(button)->click(); };
+    };
+    const auto press = [](Qt::Key key) {
+        return [key](QMessageBox* box) { QTest::keyClick(box, key); };
+    };
+    const auto close = [](QMessageBox* box) { box->close(); };
     const struct {
         const char* name;
+        Buttons buttons;
         std::function<void(QMessageBox*)> answer;
         MessageAnswer expected;
     } cases[] = {
-        {"Yes clicked", [](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); },
+        {"Yes clicked", Buttons::YesNoWithQuestionIcon, click(QMessageBox::Yes),
          MessageAnswer::Yes},
-        {"No clicked", [](QMessageBox* box) { box->button(QMessageBox::No)->click(); },
-         MessageAnswer::No},
-        {"Enter pressed", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); },
+        {"No clicked", Buttons::YesNoWithQuestionIcon, click(QMessageBox::No), MessageAnswer::No},
+        {"Enter pressed", Buttons::YesNoWithQuestionIcon, press(Qt::Key_Return),
          MessageAnswer::Yes},
-        {"Escape pressed", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); },
+        {"Escape pressed", Buttons::YesNoWithQuestionIcon, press(Qt::Key_Escape),
          MessageAnswer::No},
-        {"closed", [](QMessageBox* box) { box->close(); }, MessageAnswer::No},
+        {"closed", Buttons::YesNoWithQuestionIcon, close, MessageAnswer::No},
+        {"Yes clicked, with Cancel", Buttons::YesNoCancelWithQuestionIcon, click(QMessageBox::Yes),
+         MessageAnswer::Yes},
+        {"No clicked, with Cancel", Buttons::YesNoCancelWithQuestionIcon, click(QMessageBox::No),
+         MessageAnswer::No},
+        {"Cancel clicked", Buttons::YesNoCancelWithQuestionIcon, click(QMessageBox::Cancel),
+         MessageAnswer::Cancel},
+        {"Escape pressed, with Cancel", Buttons::YesNoCancelWithQuestionIcon, press(Qt::Key_Escape),
+         MessageAnswer::Cancel},
+        {"closed, with Cancel", Buttons::YesNoCancelWithQuestionIcon, close, MessageAnswer::Cancel},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        const QMessageBox::StandardButtons offered =
+            QMessageBox::Yes | QMessageBox::No |
+            (c.buttons == Buttons::YesNoCancelWithQuestionIcon ? QMessageBox::Cancel
+                                                               : QMessageBox::NoButton);
         ModalUser user([&](QWidget* window) {
             auto* box = qobject_cast<QMessageBox*>(window);
             ASSERT_NE(box, nullptr);
             EXPECT_EQ(box->icon(), QMessageBox::Question);
-            EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+            EXPECT_EQ(box->standardButtons(), offered);
             c.answer(box);
         });
-        EXPECT_EQ(
-            desktop_.ShowMessageBox(nullptr, {QStringLiteral("保存结果吗?"), QStringLiteral("号码"),
-                                              MessageButtons::YesNoWithQuestionIcon}),
-            c.expected);
-        EXPECT_TRUE(user.Acted());
-    }
-}
-
-TEST_F(QtDesktopTest, QuestionBoxWithCancelTellsAllThreeAnswersApart)
-{
-    const struct {
-        const char* name;
-        std::function<void(QMessageBox*)> answer;
-        MessageAnswer expected;
-    } cases[] = {
-        {"Yes clicked", [](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); },
-         MessageAnswer::Yes},
-        {"No clicked", [](QMessageBox* box) { box->button(QMessageBox::No)->click(); },
-         MessageAnswer::No},
-        {"Cancel clicked", [](QMessageBox* box) { box->button(QMessageBox::Cancel)->click(); },
-         MessageAnswer::Cancel},
-        {"Escape pressed", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); },
-         MessageAnswer::Cancel},
-        {"closed", [](QMessageBox* box) { box->close(); }, MessageAnswer::Cancel},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ModalUser user([&](QWidget* window) {
-            auto* box = qobject_cast<QMessageBox*>(window);
-            ASSERT_NE(box, nullptr);
-            EXPECT_EQ(box->standardButtons(),
-                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-            c.answer(box);
-        });
-        EXPECT_EQ(desktop_.ShowMessageBox(nullptr,
-                                          {QStringLiteral("改用UTF-8吗?"), QStringLiteral("号码"),
-                                           MessageButtons::YesNoCancelWithQuestionIcon}),
+        EXPECT_EQ(desktop_.ShowMessageBox(
+                      nullptr, {QStringLiteral("保存结果吗?"), QStringLiteral("号码"), c.buttons}),
                   c.expected);
         EXPECT_TRUE(user.Acted());
     }
