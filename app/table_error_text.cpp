@@ -31,10 +31,9 @@ QString LineFault(Problem problem)
     }
 }
 
-QString WhereInFile(const TableFileError::Details& details)
+QString WhereInFile(const QString& file, const TableFileError::Details& details)
 {
-    QString where =
-        QStringLiteral("号码表“%1”第 %2 行").arg(FullPath(details.source)).arg(details.line);
+    QString where = QStringLiteral("号码表“%1”第 %2 行").arg(file).arg(details.line);
     if (details.column > 0)
         where += QStringLiteral("第 %1 列").arg(details.column);
     return where;
@@ -63,7 +62,8 @@ QString TableErrorText(const TableFileError& error)
                        ? QStringLiteral("内存不足，无法合并号码表")
                        : QStringLiteral("内存不足，无法读取号码表“%1”").arg(file);
         default:
-            return WhereInFile(details) + QStringLiteral("有误：") + LineFault(details.problem);
+            return WhereInFile(file, details) + QStringLiteral("有误：") +
+                   LineFault(details.problem);
     }
 }
 

@@ -168,17 +168,19 @@ void MainWindow::SaveLog()
     const auto path = saveFile_->Execute(this);
     if (!path)
         return;
-    auto encoding = ResultLog::FileEncoding::CodePage936;
-    if (!log_->CodePage936HoldsAll()) {
+    std::optional<QByteArray> bytes = log_->CodePage936Bytes();
+    if (!bytes) {
         const platform::MessageAnswer answer =
             platform::ShowMessageBox(this, kNotAllInCodePage936, QStringLiteral("Orvane"),
                                      platform::MessageButtons::YesNoCancelWithQuestionIcon);
         if (answer == platform::MessageAnswer::Cancel)
             return;
-        if (answer == platform::MessageAnswer::Yes)
-            encoding = ResultLog::FileEncoding::Utf8WithByteOrderMark;
+        using Fallback = ResultLog::FallbackEncoding;
+        bytes = log_->FallbackBytes(answer == platform::MessageAnswer::Yes
+                                        ? Fallback::Utf8WithByteOrderMark
+                                        : Fallback::CodePage936WithQuestionMarks);
     }
-    platform::ReplaceFileContents(*path, log_->FileBytes(encoding));
+    platform::ReplaceFileContents(*path, *bytes);
 }
 
 void MainWindow::ToggleWebView()

@@ -47,20 +47,20 @@ QString ResultLog::FileText() const
     return text;
 }
 
-bool ResultLog::CodePage936HoldsAll() const
+std::optional<QByteArray> ResultLog::CodePage936Bytes() const
 {
     try {
-        GbkFromUtf8(FileText().toStdString());
-        return true;
+        const std::string bytes = GbkFromUtf8(FileText().toStdString());
+        return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
     } catch (const TextEncodingError&) {
-        return false;
+        return std::nullopt;
     }
 }
 
-QByteArray ResultLog::FileBytes(FileEncoding encoding) const
+QByteArray ResultLog::FallbackBytes(FallbackEncoding encoding) const
 {
     const QString text = FileText();
-    if (encoding == FileEncoding::Utf8WithByteOrderMark)
+    if (encoding == FallbackEncoding::Utf8WithByteOrderMark)
         return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
     const std::string bytes = GbkFromUtf8Substituting(text.toStdString());
     return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 class QPlainTextEdit;
 
 namespace kelvarin {
@@ -29,16 +31,16 @@ public:
     // Empties the view.
     void Clear();
 
-    enum class FileEncoding {
-        CodePage936,  // a character code page 936 lacks is written as "?"
+    // The text as the saved file holds it: code page 936 with CR LF line
+    // breaks; nothing when a character has no code page 936 code.
+    std::optional<QByteArray> CodePage936Bytes() const;
+
+    // What a text code page 936 cannot hold whole is saved as instead.
+    enum class FallbackEncoding {
+        CodePage936WithQuestionMarks,  // "?" for each character without a code
         Utf8WithByteOrderMark,
     };
-
-    // True when code page 936 has a code for every character of the text.
-    bool CodePage936HoldsAll() const;
-
-    // The text as the saved file holds it, with CR LF line breaks.
-    QByteArray FileBytes(FileEncoding encoding) const;
+    QByteArray FallbackBytes(FallbackEncoding encoding) const;
 
 private:
     // The text the user sees, line breaks as the file writes them.
