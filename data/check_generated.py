@@ -4,7 +4,9 @@
 Small tables pin down the flattening, source reading and renaming rules;
 the generated table is then checked against the source data looked up number
 by number (the fixture and random numbers), which the generator does not use
-to build it.  Needs the source package (data/fetch_source.sh).
+to build it, and the answer fields it writes beside the table (the checks of
+data/check_fields.py, which also runs them alone, plus those needing the
+source).  Needs the source package (data/fetch_source.sh).
 
     /usr/bin/python3 data/check_generated.py
 """
@@ -26,12 +28,16 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 sys.path.insert(0, HERE)
 import generate_table as gt  # noqa: E402
+import location_fields  # noqa: E402
 import npm_source  # noqa: E402
 import place_names  # noqa: E402
+# The checks of the answer fields run here too, with the rest.
+from check_fields import CommittedFields, Layout, MobileAreaCodes, PlaceRules  # noqa: E402,F401
 
 GENERATOR = os.path.join(HERE, "generate_table.py")
 ORGANISATION_LINES = os.path.join(HERE, "organisation_lines.txt")
 COMMITTED_FIXTURE = os.path.join(ROOT, "tests", "data", "geocoding_fixture.tsv")
+COMMITTED_FIELDS = os.path.join(HERE, "location_fields.tsv")
 
 
 def search(sorted_lines, num):
@@ -237,20 +243,23 @@ class RenameRules(unittest.TestCase):
 
 
 def generate(tmp, tag, hash_seed):
-    table = os.path.join(tmp, "table-%s.txt" % tag)
-    fixture = os.path.join(tmp, "fixture-%s.tsv" % tag)
+    """The bytes of the table, the fixture and the fields the generator writes."""
+    paths = [os.path.join(tmp, "%s-%s" % (name, tag)) for name in ("table", "fixture", "fields")]
     env = dict(os.environ, PYTHONHASHSEED=str(hash_seed))
-    subprocess.run([sys.executable, GENERATOR, "-o", table, "--fixture", fixture],
-                   check=True, env=env, stderr=subprocess.DEVNULL)
-    with open(table, "rb") as t, open(fixture, "rb") as f:
-        return t.read(), f.read()
+    subprocess.run([sys.executable, GENERATOR, "-o", paths[0], "--fixture", paths[1],
+                    "--fields", paths[2]], check=True, env=env, stderr=subprocess.DEVNULL)
+    contents = []
+    for path in paths:
+        with open(path, "rb") as handle:
+            contents.append(handle.read())
+    return tuple(contents)
 
 
 class GeneratedTable(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.tmp = tempfile.TemporaryDirectory()
-        cls.raw, cls.raw_fixture = generate(cls.tmp.name, "a", 1)
+        cls.raw, cls.raw_fixture, cls.raw_fields = generate(cls.tmp.name, "a", 1)
         cls.lines = cls.raw.decode("utf-8").split("\n")[:-1]
         cls.sorted_lines = sorted(cls.lines)
         with open(ORGANISATION_LINES, "rb") as handle:
@@ -278,11 +287,27 @@ class GeneratedTable(unittest.TestCase):
 
     def test_deterministic(self):
         # Another hash seed changes set order; the bytes must not change.
-        self.assertEqual(generate(self.tmp.name, "b", 2), (self.raw, self.raw_fixture))
+        self.assertEqual(generate(self.tmp.name, "b", 2),
+                         (self.raw, self.raw_fixture, self.raw_fields))
 
     def test_committed_fixture_is_current(self):
         with open(COMMITTED_FIXTURE, "rb") as handle:
             self.assertEqual(handle.read(), self.raw_fixture)
+
+    def test_committed_fields_are_current(self):
+        with open(COMMITTED_FIELDS, "rb") as handle:
+            self.assertEqual(handle.read(), self.raw_fields)
+
+    def test_fixed_area_codes_are_the_library_s(self):
+        find = location_fields.row_finder(location_fields.parse_fields(self.raw_fields))
+        wrong = []
+        for line in self.fixed:
+            key, text = line.split(",", 1)
+            n = gt.representative(key[1:], gt.FIXED_NATIONAL_LENGTHS, gt.FIXED_TYPES)
+            area = key[:1 + phonenumbers.length_of_geographical_area_code(n)]
+            if find(key, text).area_code != area:
+                wrong.append((line, area))
+        self.assertEqual(wrong[:10], [], "%d fixed lines with another area code" % len(wrong))
 
     def test_organisation_lines_kept(self):
         found = collections.Counter(l for l in self.lines if l in self.org)

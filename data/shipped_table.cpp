@@ -17,6 +17,11 @@ extern const int32_t kelvarin_shipped_index_directory_digits;
 extern const uint32_t kelvarin_shipped_index_shown[];
 extern const char kelvarin_shipped_index_shown_texts[];
 extern const int32_t kelvarin_shipped_index_shown_texts_size;
+extern const uint32_t kelvarin_shipped_field_sets[];
+extern const uint32_t kelvarin_shipped_field_spans[];
+extern const int32_t kelvarin_shipped_field_set_count;
+extern const char kelvarin_shipped_field_texts[];
+extern const int32_t kelvarin_shipped_field_texts_size;
 }
 
 namespace kelvarin {
@@ -32,9 +37,13 @@ TableImage ShippedTableImage()
         kelvarin_shipped_index_shown_texts_size > 0 ? kelvarin_shipped_index_shown : nullptr,
         kelvarin_shipped_index_shown_texts,
         static_cast<uint32_t>(kelvarin_shipped_index_shown_texts_size)};
+    const FieldsImage fields{kelvarin_shipped_field_sets, kelvarin_shipped_field_spans,
+                             static_cast<uint32_t>(kelvarin_shipped_field_set_count),
+                             kelvarin_shipped_field_texts,
+                             static_cast<uint32_t>(kelvarin_shipped_field_texts_size)};
     const auto size = kelvarin_shipped_offsets[kelvarin_shipped_count];
     return TableImage{std::string_view(kelvarin_shipped_lines, size), kelvarin_shipped_offsets,
-                      kelvarin_shipped_count, &index};
+                      kelvarin_shipped_count, &index, fields};
 }
 
 }  // namespace kelvarin

@@ -1,7 +1,9 @@
 // Lays out the shipped table for the build: checks that data/locations.txt
-// is in list order and writes its code page 936 lines, their offsets and the
-// table's prefix index as binary files, with an assembler file that embeds
-// them in the program, so that start-up neither sorts nor indexes.
+// is in list order and writes its code page 936 lines, their offsets, the
+// table's prefix index and its entries' fields (data/location_fields.tsv) as
+// binary files, with an assembler file that embeds them in the program, so
+// that start-up neither sorts, indexes nor reads fields.
+#include "field_rows.h"
 #include "list_collation.h"
 #include "location_table.h"
 #include "prefix_index.h"
@@ -62,6 +64,42 @@ std::string EmbeddedCount(const std::string& name, int32_t count)
     return EmbeddedSymbol(name, 4, "    .long " + std::to_string(count) + "\n");
 }
 
+std::string ReadWholeFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(file)), {});
+    if (!file)
+        throw std::runtime_error("cannot read " + path);
+    return text;
+}
+
+kelvarin::TableLines WithFields(const std::vector<std::string>& gbkLines,
+                                kelvarin::FieldRows& rows)
+{
+    kelvarin::TableLines lines;
+    for (const std::string& line : gbkLines)
+        lines.Append(line, rows.For(line));
+    rows.CheckAllUsed();
+    return lines;
+}
+
+// The fields' files and the assembler lines that embed them.
+std::string WriteFieldsLayout(const kelvarin::FieldsImage& fields, int32_t entryCount,
+                              const std::string& directory)
+{
+    const std::string sets = directory + "/shipped_field_sets.bin";
+    const std::string spans = directory + "/shipped_field_spans.bin";
+    const std::string texts = directory + "/shipped_field_texts.bin";
+    WriteArray(sets, fields.setOfEntry, static_cast<std::size_t>(entryCount));
+    WriteArray(spans, fields.spans, 2 * kelvarin::kFieldCount * fields.setCount);
+    WriteFile(texts, fields.texts, fields.textsSize);
+    return EmbeddedFile("kelvarin_shipped_field_sets", sets, 4) +
+           EmbeddedFile("kelvarin_shipped_field_spans", spans, 4) +
+           EmbeddedCount("kelvarin_shipped_field_set_count", static_cast<int32_t>(fields.setCount)) +
+           EmbeddedFile("kelvarin_shipped_field_texts", texts, 1) +
+           EmbeddedCount("kelvarin_shipped_field_texts_size", static_cast<int32_t>(fields.textsSize));
+}
+
 void WriteLayout(const kelvarin::TableImage& image, const std::string& directory)
 {
     const kelvarin::PrefixIndexImage& index = *image.index;
@@ -97,6 +135,7 @@ void WriteLayout(const kelvarin::TableImage& image, const std::string& directory
         EmbeddedFile("kelvarin_shipped_index_shown_texts", shownTexts, 1) +
         EmbeddedCount("kelvarin_shipped_index_shown_texts_size",
                       static_cast<int32_t>(index.shownTextsSize)) +
+        WriteFieldsLayout(image.fields, image.count, directory) +
         "    .section .note.GNU-stack,\"\",@progbits\n";
     WriteFile(directory + "/shipped_lines.S", assembler.data(), assembler.size());
 }
@@ -105,20 +144,21 @@ void WriteLayout(const kelvarin::TableImage& image, const std::string& directory
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::cerr << "usage: kelvarin-tablegen TABLE.txt OUTPUT_DIRECTORY\n";
+    if (argc != 4) {
+        std::cerr << "usage: kelvarin-tablegen TABLE.txt FIELDS.tsv OUTPUT_DIRECTORY\n";
         return 2;
     }
     try {
         const std::string source = argv[1];
-        const std::string outputDirectory = argv[2];
-        std::ifstream file(source, std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(file)), {});
-        if (!file)
-            throw std::runtime_error("cannot read " + source);
-        const std::vector<std::string> lines = kelvarin::ParseTableText(text, source);
+        const std::string fieldsSource = argv[2];
+        const std::string outputDirectory = argv[3];
+        const std::vector<std::string> lines =
+            kelvarin::ParseTableText(ReadWholeFile(source), source);
         CheckListOrder(lines, source);
-        WriteLayout(LocationTable::FromOrderedLines(lines).Image(), outputDirectory);
+        kelvarin::FieldRows rows =
+            kelvarin::FieldRows::Parse(ReadWholeFile(fieldsSource), fieldsSource);
+        WriteLayout(LocationTable::FromOrderedLines(WithFields(lines, rows)).Image(),
+                    outputDirectory);
     } catch (const std::exception& error) {
         std::cerr << "kelvarin-tablegen: " << error.what() << '\n';
         return 1;

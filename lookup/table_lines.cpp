@@ -13,6 +13,24 @@ TableLines::TableLines(const std::vector<std::string>& lines)
 
 void TableLines::Append(std::string_view line)
 {
+    AppendText(line);
+    if (hasFields_)
+        fields_.AppendEmpty();
+}
+
+void TableLines::Append(std::string_view line, const EntryFields& fields)
+{
+    AppendText(line);
+    if (!hasFields_) {
+        hasFields_ = true;
+        while (fields_.LineCount() + 1 < Count())
+            fields_.AppendEmpty();
+    }
+    fields_.Append(fields);
+}
+
+void TableLines::AppendText(std::string_view line)
+{
     if (bytes_.size() + line.size() + 1 > std::numeric_limits<uint32_t>::max())
         throw std::length_error("table text larger than 4 GB");
     if (Count() + 1 >= static_cast<std::size_t>(std::numeric_limits<int32_t>::max()))
@@ -28,7 +46,11 @@ TableLines TableLines::Reordered(const std::vector<uint32_t>& order) const
     reordered.bytes_.reserve(bytes_.size());
     reordered.offsets_.reserve(order.size() + 1);
     for (const uint32_t index : order)
-        reordered.Append((*this)[index]);
+        reordered.AppendText((*this)[index]);
+    if (hasFields_) {
+        reordered.hasFields_ = true;
+        reordered.fields_ = fields_.Reordered(order);
+    }
     return reordered;
 }
 

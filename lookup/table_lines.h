@@ -1,5 +1,7 @@
 #pragma once
 
+#include "entry_fields.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,7 +11,8 @@
 // Lines of text kept in one block, as the table lays them out: each line
 // followed by '\n', line i from Offsets()[i] to Offsets()[i + 1] - 1. One
 // block rather than a string per line keeps a large table's memory close to
-// the size of its text.
+// the size of its text. Lines may carry fields (see entry_fields.h); once
+// one does, a line appended without them has every field empty.
 namespace kelvarin {
 
 class TableLines final {
@@ -25,6 +28,7 @@ public:
     // 4 GB of text or 2^31 - 2 lines, which the offsets and a table's
     // entry count cannot tell.
     void Append(std::string_view line);
+    void Append(std::string_view line, const EntryFields& fields);
 
     std::size_t Count() const { return offsets_.size() - 1; }
 
@@ -40,9 +44,17 @@ public:
     const std::string& Bytes() const { return bytes_; }
     const std::vector<uint32_t>& Offsets() const { return offsets_; }
 
+    bool HasFields() const { return hasFields_; }
+    // The lines' fields; an image without `setOfEntry` when they have none.
+    FieldsImage Fields() const { return hasFields_ ? fields_.Image() : FieldsImage(); }
+
 private:
+    void AppendText(std::string_view line);
+
     std::string bytes_;
     std::vector<uint32_t> offsets_{0};
+    bool hasFields_ = false;
+    LineFields fields_;
 };
 
 }  // namespace kelvarin

@@ -16,6 +16,14 @@ public:
 
     bool AtEnd() const { return next_ == table_.count; }
     std::string_view Line() const { return table_.Line(next_); }
+    // Appends the line, with its fields if its table has them.
+    void AppendTo(TableLines& lines) const
+    {
+        if (table_.fields.setOfEntry == nullptr)
+            lines.Append(Line());
+        else
+            lines.Append(Line(), table_.fields.Set(table_.fields.setOfEntry[next_]));
+    }
     void Advance()
     {
         ++next_;
@@ -54,7 +62,7 @@ bool GoesFirst(Head& b, Head& a, const ListCollation& collation)
 void AppendRest(Head& head, TableLines& lines)
 {
     for (; !head.AtEnd(); head.Advance())
-        lines.Append(head.Line());
+        head.AppendTo(lines);
 }
 
 TableLines MergedPair(const TableImage& first, const TableImage& second,
@@ -66,7 +74,7 @@ TableLines MergedPair(const TableImage& first, const TableImage& second,
     Head b(second);
     while (!a.AtEnd() && !b.AtEnd()) {
         Head& next = GoesFirst(b, a, collation) ? b : a;
-        merged.Append(next.Line());
+        next.AppendTo(merged);
         next.Advance();
     }
     AppendRest(a, merged);
