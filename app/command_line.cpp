@@ -77,6 +77,10 @@ TableChoice TableChoiceFromArguments(const QStringList& arguments)
         if (value.isEmpty())
             throw UsageError(QStringLiteral("选项 %1 的文件名是空的").arg(name).toStdString());
         const std::string path = QFile::encodeName(value).toStdString();
+        if (name == QStringLiteral("--table") && choice.table)
+            throw UsageError(
+                QStringLiteral("选项 --table 只能给一次；要再查别的号码表，请用 --add-table")
+                    .toStdString());
         if (name == QStringLiteral("--table"))
             choice.table = path;
         else

@@ -1,11 +1,12 @@
 #include "batch_lookup.h"
 
+#include "descriptor_io.h"
 #include "field_text.h"
 #include "number_chunk.h"
 #include "number_search.h"
 #include "ordered_chunks.h"
 #include "progress_bar.h"
-#include "row_ends.h"
+#include "row_parts.h"
 #include "row_writer.h"
 #include "written_number.h"
 
@@ -87,13 +88,15 @@ std::unique_ptr<ProgressBar> ProgressFor(const NumberInput& input)
 // so that a chunk whose numbers find many entries each holds no more than that.
 class BatchLookup final : public ChunkWorker {
 public:
-    BatchLookup(const LocationTable& table, const Options& options, RowEnds& rowEnds)
+    BatchLookup(const LocationTable& table, const Options& options, RowParts& rowParts)
         : table_(table),
           autoAdjust_(options.autoAdjust),
           lenient_(options.lenient),
-          rowEnds_(rowEnds),
+          csv_(options.format == RowFormat::Csv),
+          rowParts_(rowParts),
           rows_(options.encoding, options.format.value_or(RowFormat::Tsv), out_.Rows(),
-                options.lenient)
+                options.lenient),
+          locationSeparator_(options.encoding == Encoding::Gbk ? "\xA3\xBB" : "\xEF\xBC\x9B")
     {
     }
 
@@ -160,19 +163,51 @@ private:
             status_ = Worse(status_, kSomeNotFound);
             return;
         }
-        rowEnds_.ForEach(match, keyScratch_, [&](std::string_view rowEnd) {
-            rows_.WriteFound(input, number, match.level, rowEnd);
-        });
+        if (csv_)
+            WriteJoined(input, number, match);
+        else
+            WriteEachEntry(input, number, match);
+    }
+
+    void WriteEachEntry(std::string_view input, std::string_view number, const BestMatch& match)
+    {
+        rowParts_.ForEach(match, keyScratch_,
+                          [&](std::string_view location, std::string_view fields) {
+                              rows_.WriteFound(input, number, match.level, match.entries.size(),
+                                               location, fields);
+                          });
+    }
+
+    // One row for all entries: their locations joined, the first one's fields.
+    void WriteJoined(std::string_view input, std::string_view number, const BestMatch& match)
+    {
+        locations_.clear();
+        std::string_view firstFields;
+        bool first = true;
+        rowParts_.ForEach(match, keyScratch_,
+                          [&](std::string_view location, std::string_view fields) {
+                              if (first)
+                                  firstFields = fields;
+                              else
+                                  locations_.append(locationSeparator_);
+                              locations_.append(location);
+                              first = false;
+                          });
+        rows_.WriteFound(input, number, match.level, match.entries.size(), locations_, firstFields);
     }
 
     const LocationTable& table_;
     bool autoAdjust_;
     bool lenient_;
-    RowEnds& rowEnds_;
+    bool csv_;
+    RowParts& rowParts_;
     ChunkRows out_;
     RowWriter rows_;
     std::vector<uint32_t> scratch_;
     std::vector<uint32_t> keyScratch_;
+    // A full-width semicolon, as Chinese text separates list items.
+    std::string_view locationSeparator_;
+    std::string locations_;
     ExitStatus status_ = kAllFound;
 };
 
@@ -191,9 +226,12 @@ ExitStatus RunBatch(const LocationTable& table, const Options& options)
 {
     const NumberInput input(options);
     const std::unique_ptr<ProgressBar> progress = ProgressFor(input);
-    RowEnds rowEnds(table, options.encoding, options.format.value_or(RowFormat::Tsv));
+    RowParts rowParts(table, options.encoding, options.format.value_or(RowFormat::Tsv));
+    if (options.format == RowFormat::Csv)
+        if (const int error = WriteAll(STDOUT_FILENO, CsvHeader(options.encoding, options.lenient)))
+            throw std::system_error(error, std::generic_category(), "cannot write the results");
     OrderedChunks chunks(options.jobs.value_or(DefaultJobs()),
-                         [&] { return std::make_unique<BatchLookup>(table, options, rowEnds); });
+                         [&] { return std::make_unique<BatchLookup>(table, options, rowParts); });
     const uint64_t numbers = ReadIntoChunks(input.Fd(), chunks, progress.get());
     chunks.Finish();
     if (progress)

@@ -104,4 +104,29 @@ void AppendTsvField(std::string& out, std::string_view text)
         out += IsControl(static_cast<unsigned char>(c)) ? '?' : c;
 }
 
+void AppendCsvField(std::string& out, std::string_view text, Encoding encoding)
+{
+    // Neither byte occurs inside a double-byte character of either encoding.
+    const bool quoted = text.find_first_of(",\"") != std::string_view::npos;
+    if (quoted)
+        out += '"';
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            out += IsControl(c) ? std::string_view("?")
+                   : c == '"'   ? std::string_view("\"\"")
+                                : text.substr(i, 1);
+            ++i;
+            continue;
+        }
+        std::string_view replacement;
+        const std::size_t length = NonAsciiLength(text.substr(i), encoding, replacement);
+        out += replacement.empty() ? text.substr(i, length) : replacement;
+        i += length;
+    }
+    if (quoted)
+        out += '"';
+}
+
 }  // namespace kelvarin::cli

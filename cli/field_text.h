@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-// Text made safe for one field of a tab-separated or JSON Lines row.
+// Text made safe for one field of a tab-separated, JSON Lines or CSV row.
 namespace kelvarin::cli {
 
 // Appends `text` as the inside of a JSON string (without the quotes). With
@@ -18,5 +18,11 @@ void AppendJsonStringBody(std::string& out, std::string_view text, Encoding enco
 // Appends `text` for a tab-separated field: a control character (a tab among
 // them) becomes '?', so that it cannot break the row.
 void AppendTsvField(std::string& out, std::string_view text);
+
+// Appends `text` as an RFC 4180 field: quoted, its quotes doubled, when it
+// holds a comma or a quote. A control character becomes '?', so that a row
+// stays one line for tools that read lines, and bytes that are no character
+// of `encoding` are replaced as in JSON.
+void AppendCsvField(std::string& out, std::string_view text, Encoding encoding);
 
 }  // namespace kelvarin::cli

@@ -52,8 +52,17 @@ const char* const kHelpText =
     "                     terminal, standard output is not and FILE is a file.\n"
     "  --format tsv       tab-separated rows (the default)\n"
     "  --format jsonl     one JSON object a row: {\"number\":\"...\",\"level\":10,\n"
-    "                     \"location\":\"...\"}, level and location null when\n"
-    "                     nothing was found, level \"invalid\" for an invalid number\n"
+    "                     \"entries\":1,\"location\":\"...\",\"kind\":\"mobile\",\n"
+    "                     \"province\",\"city\",\"carrier\",\"area_code\",\"postcode\"}\n"
+    "                     (entries: how many the answer lists; a field is null\n"
+    "                     when the table does not give it), level and location\n"
+    "                     null when nothing was found, level \"invalid\" for an\n"
+    "                     invalid number\n"
+    "  --format csv       one row a number, after a header row: number,valid,\n"
+    "                     level,entries,location,province,city,carrier,area_code,\n"
+    "                     postcode; the locations of several entries joined\n"
+    "                     with \"；\" and the fields of the first; in UTF-8 with a\n"
+    "                     byte-order mark, for Excel\n"
     "  --jobs N           look up on N threads (1 to 256; default: one for each\n"
     "                     processor); the rows keep the input's order\n"
     "\n"
@@ -129,7 +138,9 @@ RowFormat ParseRowFormat(const std::string& name)
         return RowFormat::Tsv;
     if (name == "jsonl")
         return RowFormat::JsonLines;
-    throw UsageError("unknown format '" + name + "' (use tsv or jsonl)");
+    if (name == "csv")
+        return RowFormat::Csv;
+    throw UsageError("unknown format '" + name + "' (use tsv, jsonl or csv)");
 }
 
 void CheckCombination(const Options& options)
@@ -157,7 +168,12 @@ void Take(Options& options, OptionId id, const char* value)
     switch (id) {
         case kOperand: options.numbers.emplace_back(value); return;
         case kHelp: options.showHelp = true; return;
-        case kTable: options.tablePath = value; return;
+        case kTable:
+            // A second --table would replace the first unseen; --add-table adds.
+            if (options.tablePath)
+                throw UsageError("--table may be given once; use --add-table for more tables");
+            options.tablePath = value;
+            return;
         case kAddTable: options.addedTables.emplace_back(value); return;
         case kPrintTable: options.printTable = true; return;
         case kNoAutoAdjust: options.autoAdjust = false; return;

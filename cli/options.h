@@ -8,7 +8,7 @@
 namespace kelvarin::cli {
 
 enum class Encoding { Utf8, Gbk };
-enum class RowFormat { Tsv, JsonLines };
+enum class RowFormat { Tsv, JsonLines, Csv };
 
 // The most threads --jobs starts, given or by default.
 inline constexpr int kMostJobs = 256;

@@ -17,20 +17,22 @@
 #include <unordered_map>
 #include <vector>
 
-// The row ends (see AppendLocationRowEnd) of the locations a bulk lookup
-// finds, each made the first time a job writes it and kept for every job,
-// since converting code page 936 to UTF-8 costs far more than copying and a
-// bulk run writes the same locations again and again. Reading one made
-// takes no lock; making one takes a short one.
+// The parts of the rows a bulk lookup writes that show what it found (see
+// AppendLocationPart and AppendFieldsPart), each location's made the first
+// time a job writes it and kept for every job, since converting code page 936
+// to UTF-8 costs far more than copying and a bulk run writes the same
+// locations again and again; the fields' made for every set at the start.
+// Reading one made takes no lock; making one takes a short one.
 namespace kelvarin::cli {
 
-class RowEnds final {
+class RowParts final {
 public:
-    RowEnds(const LocationTable& table, Encoding encoding, RowFormat format);
+    RowParts(const LocationTable& table, Encoding encoding, RowFormat format);
 
-    // Calls `write` with the row end of each entry of `match`, in table
-    // order. `scratch` is the caller's own, for a match that the index
-    // holds out of that order. Several threads may call it at once.
+    // Calls `write` with the location part and the fields part of each entry
+    // of `match`, in table order. `scratch` is the caller's own, for a match
+    // that the index holds out of that order. Several threads may call it
+    // at once.
     template <typename Write>
     void ForEach(const BestMatch& match, std::vector<uint32_t>& scratch, Write&& write)
     {
@@ -38,15 +40,34 @@ public:
         const IndexRange range = match.positions;
         if (index_.ShowsInTableOrder(range)) {
             for (uint32_t position = range.begin; position < range.end; ++position)
-                write(Of(shown_[position] & ~kShownBelowPrevious));
+                write(Of(shown_[position] & ~kShownBelowPrevious), FieldsAt(position));
             return;
         }
-        for (const uint32_t key : KeysInTableOrder(match, scratch))
-            write(Of(key));
+        if (shown_ == nullptr) {
+            for (const uint32_t entry : match.entries)
+                write(Of(entry), FieldsOf(entry));
+            return;
+        }
+        for (const uint32_t position : PositionsInTableOrder(match.positions, scratch))
+            write(Of(shown_[position] & ~kShownBelowPrevious), FieldsAt(position));
     }
 
 private:
-    // The row end for `key`: where its shown text starts when the index has
+    // The fields part of the entry at index position `position`; the
+    // entry is read only when the table has fields to show.
+    std::string_view FieldsAt(uint32_t position) const
+    {
+        return fieldsParts_.size() > 1 ? FieldsOf(index_.Image().entries[position])
+                                       : std::string_view(fieldsParts_.front());
+    }
+    std::string_view FieldsOf(uint32_t entry) const
+    {
+        return fieldsParts_.size() > 1
+                   ? std::string_view(fieldsParts_[table_.FieldSetOf(static_cast<int32_t>(entry))])
+                   : std::string_view(fieldsParts_.front());
+    }
+
+    // The location part for `key`: where its shown text starts when the index has
     // them, else the entry.
     std::string_view Of(uint32_t key)
     {
@@ -56,15 +77,14 @@ private:
         return Stored(stored);
     }
 
-    // The keys of the entries of `match` in table order, when the index has
-    // no shown texts or has them out of that order.
-    std::span<const uint32_t> KeysInTableOrder(const BestMatch& match,
-                                               std::vector<uint32_t>& scratch) const;
+    // The positions of `range` in the table order of their entries.
+    std::span<const uint32_t> PositionsInTableOrder(IndexRange range,
+                                                    std::vector<uint32_t>& scratch) const;
     const char* Make(uint32_t key);
     std::string_view LocationOf(uint32_t key) const;
-    const char* Store(std::string_view rowEnd);
+    const char* Store(std::string_view part);
 
-    // A stored row end: its length in two bytes, then its bytes.
+    // A stored part: its length in two bytes, then its bytes.
     static std::string_view Stored(const char* stored)
     {
         uint16_t length = 0;
@@ -79,17 +99,19 @@ private:
     const uint32_t* shown_;
     Encoding encoding_;
     RowFormat format_;
-    // Per key, the row end once made: its length in two bytes, then its bytes.
+    // Per key, the location part once made: its length in two bytes, then its bytes.
     std::unique_ptr<std::atomic<const char*>[]> made_;
+    // Per set of fields, its part; one, empty in TSV, when no entry has fields to show.
+    std::vector<std::string> fieldsParts_;
 
     std::mutex making_;  // guards what follows
-    // The row ends, in blocks that never move, one after another, so that
+    // The location parts, in blocks that never move, one after another, so that
     // they stay together in cache.
     std::vector<std::unique_ptr<char[]>> blocks_;
     std::size_t blockUsed_ = 0;
     // Without shown texts: by code page 936 text, viewing a copy in
     // locations_, which never moves its strings, so that the entries that
-    // share a location share its row end.
+    // share a location share its part.
     std::unordered_map<std::string_view, const char*> byLocation_;
     std::deque<std::string> locations_;
 };

@@ -1,4 +1,5 @@
 // kelvarin-lookup --batch, run as a user runs it.
+#include "lookup_program_fixture.h"
 #include "shell_command.h"
 #include "temp_directory.h"
 
@@ -57,6 +58,11 @@ protected:
     std::string table_;
 };
 
+std::string JsonRow(const std::string& head)
+{
+    return JsonRowWithoutFields(head);
+}
+
 // Blank lines, spaces and tabs around numbers, CR LF and no final newline.
 const std::string kMixedInput =
     "01058800001\r\n\r\n  \t\n\t057487136814  \n08303152069\nabc\"\\\t9\n0202220123\n02022201234";
@@ -82,15 +88,21 @@ TEST_F(BatchLookup, JsonLinesRowsAreEscapedWithNullsForNothingFound)
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(
         result.out,
-        "{\"number\":\"01058800001\",\"level\":10,\"location\":\"北京师范大学\"}\n"
-        "{\"number\":\"01058800001\",\"level\":10,\"location\":\"北京师范大学\"}\n"
-        "{\"number\":\"057487136814\",\"level\":12,"
-        "\"location\":\"宁波市吴家塘路88号,宁波甬兴食品实业有限公司\"}\n"
-        "{\"number\":\"08303152069\",\"level\":null,\"location\":null}\n"
-        "{\"number\":\"abc\\\"\\\\\\t9\",\"level\":\"invalid\",\"location\":null}\n"
-        "{\"number\":\"0202220123\",\"level\":\"invalid\",\"location\":null}\n"
-        "{\"number\":\"02022201234\",\"level\":7,\"location\":\"广州市经济技术开发区\"}\n"
-        "{\"number\":\"07722684855\",\"level\":11,\"location\":\"柳州市\\\"乗\\\"\\\\工学院\"}\n");
+        JsonRow("{\"number\":\"01058800001\",\"level\":10,\"entries\":2,\"location\":"
+                "\"北京师范大学\"") +
+            JsonRow("{\"number\":\"01058800001\",\"level\":10,\"entries\":2,"
+                    "\"location\":\"北京师范大学\"") +
+            JsonRow("{\"number\":\"057487136814\",\"level\":12,\"entries\":1,"
+                    "\"location\":\"宁波市吴家塘路88号,宁波甬兴食品实业有限公司\"") +
+            JsonRow("{\"number\":\"08303152069\",\"level\":null,\"entries\":0,\"location\":null") +
+            JsonRow("{\"number\":\"abc\\\"\\\\\\t9\",\"level\":\"invalid\",\"entries\":0,"
+                    "\"location\":null") +
+            JsonRow("{\"number\":\"0202220123\",\"level\":\"invalid\",\"entries\":0,\"location\":"
+                    "null") +
+            JsonRow("{\"number\":\"02022201234\",\"level\":7,\"entries\":1,"
+                    "\"location\":\"广州市经济技术开发区\"") +
+            JsonRow("{\"number\":\"07722684855\",\"level\":11,\"entries\":1,"
+                    "\"location\":\"柳州市\\\"乗\\\"\\\\工学院\""));
 }
 
 // Spaces inside a number, a country code or dashes are not trimmed away:
@@ -207,8 +219,49 @@ TEST_F(BatchLookup, GbkWritesCodePage936LocationsWithLineFeeds)
     // The second byte of 乗 (81 5C) is not a backslash to escape.
     const CommandResult json = Batch("07722684855\n", "--encoding gbk --format jsonl");
     EXPECT_EQ(json.out,
-              "{\"number\":\"07722684855\",\"level\":11,\"location\":"
-              "\"\xC1\xF8\xD6\xDD\xCA\xD0\\\"\x81\x5C\\\"\\\\\xB9\xA4\xD1\xA7\xD4\xBA\"}\n");
+              JsonRow("{\"number\":\"07722684855\",\"level\":11,\"entries\":1,\"location\":"
+                      "\"\xC1\xF8\xD6\xDD\xCA\xD0\\\"\x81\x5C\\\"\\\\\xB9\xA4\xD1\xA7\xD4\xBA\""));
+}
+
+TEST_F(BatchLookup, CsvHasOneRowANumberAfterAHeaderAndAByteOrderMark)
+{
+    const CommandResult result = Batch(kMixedInput + "\n07722684855\n", "--format csv");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out,
+              "\xEF\xBB\xBFnumber,valid,level,entries,location,province,city,carrier,area_code,"
+              "postcode\r\n"
+              "01058800001,true,10,2,北京师范大学；北京师范大学,,,,,\r\n"
+              "057487136814,true,12,1,\"宁波市吴家塘路88号,宁波甬兴食品实业有限公司\",,,,,\r\n"
+              "08303152069,true,,0,,,,,,\r\n"
+              "\"abc\"\"\\?9\",false,,0,,,,,,\r\n"
+              "0202220123,false,,0,,,,,,\r\n"
+              "02022201234,true,7,1,广州市经济技术开发区,,,,,\r\n"
+              "07722684855,true,11,1,\"柳州市\"\"乗\"\"\\工学院\",,,,,\r\n");
+    EXPECT_EQ(result.err, "");
+}
+
+TEST_F(BatchLookup, CsvInCodePage936HasNoByteOrderMark)
+{
+    const CommandResult result = Batch("01058800001\n", "--format csv --encoding gbk");
+    // 北京师范大学, the full-width semicolon A3 BB, 北京师范大学.
+    const std::string school = "\xB1\xB1\xBE\xA9\xCA\xA6\xB7\xB6\xB4\xF3\xD1\xA7";
+    EXPECT_EQ(result.out,
+              "number,valid,level,entries,location,province,city,carrier,area_code,postcode\r\n"
+              "01058800001,true,10,2," +
+                  school + "\xA3\xBB" + school + ",,,,,\r\n");
+}
+
+TEST_F(BatchLookup, CsvGivesTheFieldsOfTheFirstEntryOfTheBuiltInTable)
+{
+    const CommandResult result = Shell(
+        "printf '13800138000\\n075512345678\\n19912345678\\n' | \"$LOOKUP\" --batch --format csv");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out,
+              "\xEF\xBB\xBFnumber,valid,level,entries,location,province,city,carrier,area_code,"
+              "postcode\r\n"
+              "13800138000,true,7,1,北京市 中国移动,北京市,北京市,中国移动,010,\r\n"
+              "075512345678,true,6,1,广东省深圳市,广东省,深圳市,,0755,\r\n"
+              "19912345678,true,6,1,中国电信,,,中国电信,,\r\n");
 }
 
 TEST_F(BatchLookup, ReadsStandardInputWithADashOrNoFile)
@@ -230,9 +283,13 @@ TEST_F(BatchLookup, NoAutoAdjustAndTheBuiltInTableApply)
     const CommandResult builtIn =
         Shell("printf '057487136814\\n' | \"$LOOKUP\" --batch --format jsonl");
     EXPECT_EQ(builtIn.status, 0);
-    EXPECT_NE(builtIn.out.find("{\"number\":\"057487136814\",\"level\":12,"
-                               "\"location\":\"宁波市吴家塘路88号,浙江巨鹰集团\"}\n"),
-              std::string::npos);
+    // The built-in table gives fields, here those of an organisation line.
+    EXPECT_NE(
+        builtIn.out.find("{\"number\":\"057487136814\",\"level\":12,\"entries\":5,"
+                         "\"location\":\"宁波市吴家塘路88号,浙江巨鹰集团\",\"kind\":\"fixed\","
+                         "\"province\":\"浙江省\",\"city\":\"宁波市\",\"carrier\":null,"
+                         "\"area_code\":\"0574\",\"postcode\":null}\n"),
+        std::string::npos);
 }
 
 TEST_F(BatchLookup, RefusesWhatItCannotRead)
@@ -252,7 +309,7 @@ TEST_F(BatchLookup, RefusesWhatItCannotRead)
         {"--batch a.txt b.txt",
          "kelvarin-lookup: --batch reads one FILE (or - for standard input), not numbers\n"},
         {"--format jsonl 01058800001", "kelvarin-lookup: --format applies to --batch only\n"},
-        {"--batch --format csv", "kelvarin-lookup: unknown format 'csv' (use tsv or jsonl)\n"},
+        {"--batch --format xml", "kelvarin-lookup: unknown format 'xml' (use tsv, jsonl or csv)\n"},
     };
     for (const auto& c : cases) {
         const CommandResult result = Shell("\"$LOOKUP\" " + c.arguments + " </dev/null");

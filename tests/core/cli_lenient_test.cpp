@@ -89,21 +89,39 @@ TEST_F(LenientLookup, BatchRowsCarryTheNumberLookedUp)
               "kelvarin-lookup: line 6: +852 2123 4567: a number of another country (+852)\n");
 }
 
+TEST_F(LenientLookup, BatchCsvEndsWithTheNumberLookedUp)
+{
+    const CommandResult result = Batch("+86 10 5880 0001\nhello\n", "--format csv");
+    EXPECT_EQ(result.out,
+              "\xEF\xBB\xBFnumber,valid,level,entries,location,province,city,carrier,area_code,"
+              "postcode,looked_up\r\n"
+              "+86 10 5880 0001,true,10,2,北京师范大学；北京师范大学,,,,,,01058800001\r\n"
+              "hello,false,,0,,,,,,,\r\n");
+}
+
 TEST_F(LenientLookup, BatchJsonLinesCarryLookedUp)
 {
     const CommandResult result = Batch(kWrittenInput, "--format jsonl");
+    const auto row = [](const std::string& head, const std::string& lookedUp) {
+        return JsonRowWithoutFields(head, ",\"looked_up\":" + lookedUp);
+    };
     EXPECT_EQ(result.out,
-              "{\"number\":\"+86 10 5880 0001\",\"level\":10,\"location\":\"北京师范大学\","
-              "\"looked_up\":\"01058800001\"}\n"
-              "{\"number\":\"+86 10 5880 0001\",\"level\":10,\"location\":\"北京师范大学\","
-              "\"looked_up\":\"01058800001\"}\n"
-              "{\"number\":\"(0755) 1234-5678\",\"level\":6,\"location\":\"广东省深圳市\","
-              "\"looked_up\":\"075512345678\"}\n"
-              "{\"number\":\"hello\",\"level\":\"invalid\",\"location\":null,\"looked_up\":null}\n"
-              "{\"number\":\"00000000000\",\"level\":null,\"location\":null,"
-              "\"looked_up\":\"00000000000\"}\n"
-              "{\"number\":\"+852 2123 4567\",\"level\":\"invalid\",\"location\":null,"
-              "\"looked_up\":null}\n");
+              row("{\"number\":\"+86 10 5880 0001\",\"level\":10,\"entries\":2,"
+                  "\"location\":\"北京师范大学\"",
+                  "\"01058800001\"") +
+                  row("{\"number\":\"+86 10 5880 0001\",\"level\":10,\"entries\":2,"
+                      "\"location\":\"北京师范大学\"",
+                      "\"01058800001\"") +
+                  row("{\"number\":\"(0755) 1234-5678\",\"level\":6,\"entries\":1,"
+                      "\"location\":\"广东省深圳市\"",
+                      "\"075512345678\"") +
+                  row("{\"number\":\"hello\",\"level\":\"invalid\",\"entries\":0,\"location\":null",
+                      "null") +
+                  row("{\"number\":\"00000000000\",\"level\":null,\"entries\":0,\"location\":null",
+                      "\"00000000000\"") +
+                  row("{\"number\":\"+852 2123 4567\",\"level\":\"invalid\",\"entries\":0,"
+                      "\"location\":null",
+                      "null"));
 }
 
 }  // namespace

@@ -110,7 +110,7 @@ TEST(CliOptions, RefusesWhatItCannotRead)
         {{"--print-table="}, "--print-table takes no value"},
         {{"--encoding=latin1", "1"}, "unknown encoding 'latin1' (use utf-8 or gbk)"},
         {{"--batch", "--jobs="}, "--jobs takes a whole number from 1 to 256, not ''"},
-        {{"--batch", "--format=csv"}, "unknown format 'csv' (use tsv or jsonl)"},
+        {{"--batch", "--format=xml"}, "unknown format 'xml' (use tsv, jsonl or csv)"},
         // A shortened name would turn ambiguous once an option is added.
         {{"--tab", "t.txt", "1"}, "unknown option --tab"},
         {{"--cap=1"}, "unknown option --cap=1"},
@@ -119,6 +119,11 @@ TEST(CliOptions, RefusesWhatItCannotRead)
         {{"-x", "1"}, "unknown option -x"},
         {{"-hv"}, "unknown option -v"},
         {{"-1"}, "unknown option -1"},
+        // The second would replace the first unseen.
+        {{"--table", "a.txt", "--table=b.txt", "1"},
+         "--table may be given once; use --add-table for more tables"},
+        {{"--table=a.txt", "--print-table", "--table", "a.txt"},
+         "--table may be given once; use --add-table for more tables"},
         {{"--batch=a.txt", "b.txt"},
          "--batch reads one FILE (or - for standard input), not numbers"},
         {{"--format=jsonl", "1"}, "--format applies to --batch only"},

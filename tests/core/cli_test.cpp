@@ -62,6 +62,8 @@ TEST_F(LookupProgram, ExitStatusAndMessages)
         {"-x 01058800001", 2, "kelvarin-lookup: unknown option -x\n"},
         {"--caption=yes 01058800001", 2, "kelvarin-lookup: --caption takes no value\n"},
         {"--tab '" + table + "' 01058800001", 2, "kelvarin-lookup: unknown option --tab\n"},
+        {"--table '" + table + "' --table='" + missing + "' 01058800001", 2,
+         "kelvarin-lookup: --table may be given once; use --add-table for more tables\n"},
     };
     for (const auto& c : cases) {
         const CommandResult result = Run(c.arguments);

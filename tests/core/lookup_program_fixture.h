@@ -9,6 +9,16 @@
 #include <fstream>
 #include <string>
 
+// A JSON Lines row of an answer from a text table, which has no fields: the
+// members up to the location, `head`, then null fields, then `tail`.
+inline std::string JsonRowWithoutFields(const std::string& head, const std::string& tail = "")
+{
+    return head +
+           ",\"kind\":null,\"province\":null,\"city\":null,\"carrier\":null,"
+           "\"area_code\":null,\"postcode\":null" +
+           tail + "}\n";
+}
+
 // kelvarin-lookup run as a user runs it, in a temporary folder of its own.
 class LookupProgram : public ::testing::Test {
 protected:

@@ -315,6 +315,10 @@ TEST_F(TableArguments, AWrongCommandLineIsShownInChineseInABoxAndOnStandardError
          QStringLiteral("选项 --add-table 后面缺少文件名")},
         {{QStringLiteral("01058800001")},
          QStringLiteral("多余的参数：01058800001（用 --help 查看用法）")},
+        // The second would replace the first unseen.
+        {{QStringLiteral("--table"), good, QStringLiteral("--add-table"), good,
+          QStringLiteral("--table=") + good},
+         QStringLiteral("选项 --table 只能给一次；要再查别的号码表，请用 --add-table")},
     };
     for (const auto& c : cases)
         ExpectRefused(c.arguments, c.message, c.message.toStdString());
