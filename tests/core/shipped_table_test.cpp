@@ -88,6 +88,64 @@ TEST(ShippedTable, KnownNumbersResolve)
     }
 }
 
+// The fields of the first entry each number finds, as "kind|province|city|carrier|area code".
+TEST(ShippedTable, KnownNumbersHaveTheirFields)
+{
+    const struct {
+        const char* number;
+        const char* fields;
+    } cases[] = {
+        {"13800138000", "mobile|北京市|北京市|中国移动|010"},
+        {"075512345678", "fixed|广东省|深圳市||0755"},
+        {"15912345678", "mobile|云南省|文山壮族苗族自治州|中国移动|0876"},
+        {"17695361234", "mobile|宁夏|银川市|中国联通|0951"},
+        {"19912345678", "carrier|||中国电信|"},
+        {"01058800001", "fixed|北京市|北京市||010"},
+        // A city without fixed-line entries of its own: 嘉峪关 dials 0937.
+        {"13014101234", "mobile|甘肃省|嘉峪关市|中国联通|0937"},
+    };
+    const LocationTable table = LocationTable::FromImage(ShippedTableImage());
+    ASSERT_TRUE(table.HasFields());
+    std::vector<uint32_t> scratch;
+    for (const auto& c : cases) {
+        const BestMatch match = FindBestMatch(table, c.number, true, scratch);
+        ASSERT_TRUE(match.Found()) << c.number;
+        const EntryFields fields = table.Fields(static_cast<int32_t>(match.entries.front()));
+        std::string joined(fields.kind);
+        for (const std::string_view text :
+             {fields.province, fields.city, fields.carrier, fields.areaCode})
+            joined.append("|").append(text);
+        EXPECT_EQ(joined, c.fields) << c.number;
+        EXPECT_EQ(fields.postcode, "") << c.number;
+    }
+}
+
+// The build carried a field set for every entry: a kind for each, an area
+// code for every fixed line (the one its key begins with) and for every
+// mobile segment that names a city.
+TEST(ShippedTable, EveryEntryHasItsKindAndEveryPlaceItsAreaCode)
+{
+    const LocationTable table = LocationTable::FromImage(ShippedTableImage());
+    int64_t mobileWithCity = 0;
+    for (int32_t entry = 0; entry < table.EntryCount(); ++entry) {
+        const EntryFields fields = table.Fields(entry);
+        const std::string text = Utf8FromGbk(table.EntryText(entry));
+        ASSERT_FALSE(fields.kind.empty()) << text;
+        const std::string_view key = std::string_view(text).substr(0, text.find(','));
+        if (fields.kind == "fixed" && key.size() == 6) {
+            EXPECT_TRUE(key.starts_with(fields.areaCode) && fields.areaCode.size() >= 3) << text;
+        }
+        if (fields.kind == "mobile" && !fields.city.empty()) {
+            ++mobileWithCity;
+            EXPECT_TRUE(fields.areaCode.starts_with("0") && fields.areaCode.size() >= 3) << text;
+        }
+        if (fields.kind == "carrier") {
+            EXPECT_TRUE(fields.city.empty() && !fields.carrier.empty()) << text;
+        }
+    }
+    EXPECT_GT(mobileWithCity, 300000);
+}
+
 std::vector<std::string> RenamedNames()
 {
     std::ifstream file(std::filesystem::path(KELVARIN_TABLE_SOURCE).parent_path() /
