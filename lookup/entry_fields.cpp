@@ -74,8 +74,9 @@ LineFields LineFields::Reordered(const std::vector<uint32_t>& order) const
 
 FieldsImage LineFields::Image() const
 {
-    return {setOfLine_.data(), spans_.data(), static_cast<uint32_t>(spans_.size() / (2 * kFieldCount)),
-            texts_.data(), static_cast<uint32_t>(texts_.size())};
+    return {setOfLine_.data(), spans_.data(),
+            static_cast<uint32_t>(spans_.size() / (2 * kFieldCount)), texts_.data(),
+            static_cast<uint32_t>(texts_.size())};
 }
 
 }  // namespace kelvarin
