@@ -15,6 +15,23 @@ using i18n::phonenumbers::PhoneNumberUtil;
 
 constexpr int kChina = 86;
 
+// libphonenumber refuses longer text too, but only after reading it through,
+// in time that grows with the square of its length: hours for a megabyte.
+constexpr std::size_t kLongestWrittenNumber = 250;
+
+// Counts UTF-8 characters, not bytes, so that full-width digits count as one
+// each; stops counting at the bound.
+bool IsLongerThanAnyNumber(std::string_view text)
+{
+    if (text.size() <= kLongestWrittenNumber)
+        return false;
+    std::size_t characters = 0;
+    for (const char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && ++characters > kLongestWrittenNumber)
+            return true;
+    return false;
+}
+
 std::string_view Trimmed(std::string_view text)
 {
     constexpr std::string_view kBlanks = " \t\r\n";
@@ -157,6 +174,17 @@ std::string_view SearchForm(std::string_view written)
 
 namespace {
 
+// 转 ("transfer to") is how Chinese text marks an extension, as in
+// 010-58800001转2; libphonenumber knows only markers such as "ext.".
+std::string WithExtensionMarkerInEnglish(std::string_view text)
+{
+    constexpr std::string_view kTransferTo = "\xE8\xBD\xAC";  // 转
+    std::string marked(text);
+    if (const std::size_t at = marked.find(kTransferTo); at != std::string::npos)
+        marked.replace(at, kTransferTo.size(), " ext. ");
+    return marked;
+}
+
 // The search's own form as it stands; then, with `shortcut`, the forms of
 // digits and separators without the parser; else the parser.
 WrittenNumberReading Read(std::string_view written, bool shortcut)
@@ -166,11 +194,16 @@ WrittenNumberReading Read(std::string_view written, bool shortcut)
     const std::string_view text = Trimmed(written);
     if (text.empty())
         return Refused("empty");
+    if (IsLongerThanAnyNumber(text))
+        return Refused(std::string("longer than any telephone number (over ")
+                           .append(std::to_string(kLongestWrittenNumber))
+                           .append(" characters)"));
+    const std::string marked = WithExtensionMarkerInEnglish(text);
     if (shortcut)
-        if (const auto ascii = HalfWidth(text))
+        if (const auto ascii = HalfWidth(marked))
             if (const auto national = PlainNationalNumber(WithoutTelScheme(*ascii)))
                 return FromNationalNumber(*national);
-    return Parsed(text);
+    return Parsed(marked);
 }
 
 }  // namespace

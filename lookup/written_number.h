@@ -21,8 +21,8 @@ struct WrittenNumberReading {
 // number dialled in China: the country code 86 and the trunk prefix are
 // dropped, an extension too; a national number of 11 digits beginning with 1
 // is a mobile number, any other gets its trunk 0 back. A number of another
-// country, or text that is no number, is refused. Safe to call from several
-// threads at once.
+// country, or text that is no number, is refused, as is text of more than
+// 250 characters, at once. Safe to call from several threads at once.
 WrittenNumberReading ReadWrittenNumber(std::string_view written);
 
 // What ReadWrittenNumber gives for text already in the search's form, as a

@@ -29,6 +29,12 @@ const WrittenForm kForms[] = {
     {"010 5880 0001 ext. 123", "01058800001"},
     {"010-58800001#123", "01058800001"},
     {"010/5880.0001", "01058800001"},
+    // 转, "transfer to", is how Chinese text marks an extension.
+    {"010-58800001转2", "01058800001"},
+    {"(0755) 1234 5678 转 801", "075512345678"},
+    {"１３８００１３８０００转１２", "13800138000"},
+    {"转2", ""},
+    {"010转58800001", ""},
     {"  01058800001\r", "01058800001"},
     {"075512345678", "075512345678"},
     // The search's own form is taken as written.
@@ -77,6 +83,44 @@ std::string FullWidth(const std::string& ascii)
         wide += static_cast<char>(c + 0x60);
     }
     return wide;
+}
+
+std::string Repeated(const std::string& text, std::size_t times)
+{
+    std::string repeated;
+    for (std::size_t i = 0; i < times; ++i)
+        repeated += text;
+    return repeated;
+}
+
+// Text longer than any number is refused before the parser, which takes time
+// that grows with the square of the length: hours for the mebibyte.
+TEST(WrittenNumber, RefusesTextOfMoreThan250CharactersAtOnce)
+{
+    const std::string ideographicSpace = "\xE3\x80\x80";
+    const struct {
+        std::string written;
+        const char* number;  // "" when refused
+    } cases[] = {
+        {"010" + std::string(239, ' ') + "58800001", "01058800001"},
+        {"010" + std::string(240, ' ') + "58800001", ""},
+        // Characters, not bytes: a full-width digit or space is one.
+        {FullWidth("010") + Repeated(ideographicSpace, 239) + FullWidth("58800001"), "01058800001"},
+        {FullWidth("010") + Repeated(ideographicSpace, 240) + FullWidth("58800001"), ""},
+        // The blanks around a number do not count.
+        {std::string(300, ' ') + "+86 10 5880 0001" + std::string(300, '\t'), "01058800001"},
+        {std::string(std::size_t{1} << 20, '1'), ""},
+        {Repeated("\xE4\xB8\x80", std::size_t{1} << 18), ""},
+    };
+    for (const auto& c : cases) {
+        const kelvarin::WrittenNumberReading reading = ReadWrittenNumber(c.written);
+        EXPECT_EQ(reading.number, c.number) << c.written.substr(0, 40);
+        if (!reading.Read()) {
+            EXPECT_EQ(reading.reason, "longer than any telephone number (over 250 characters)");
+        }
+        EXPECT_EQ(ReadWrittenNumberWithParser(c.written).number, c.number)
+            << c.written.substr(0, 40);
+    }
 }
 
 // Random national numbers written in the ways people write them.
