@@ -45,6 +45,7 @@ hyperfine -N -i --warmup 2 --runs 10 --output=null --export-json "$results/batch
   --command-name "tsv, one job" "$lookup --batch $numbers --jobs 1" \
   --command-name "tsv" "$lookup --batch $numbers" \
   --command-name "jsonl" "$lookup --batch $numbers --format jsonl" \
+  --command-name "csv" "$lookup --batch $numbers --format csv" \
   --command-name "lenient, the same numbers" "$lookup --batch --lenient $numbers" \
   --command-name "lenient, written forms" "$lookup --batch --lenient $written" \
   --command-name "one number (process start, table load, lookup)" "$lookup 01058800001" \

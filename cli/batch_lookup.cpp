@@ -179,21 +179,26 @@ private:
     }
 
     // One row for all entries: their locations joined, the first one's fields.
+    // An answer of one entry, the most common, is written without a copy.
     void WriteJoined(std::string_view input, std::string_view number, const BestMatch& match)
     {
-        locations_.clear();
+        std::string_view joined;
         std::string_view firstFields;
         bool first = true;
         rowParts_.ForEach(match, keyScratch_,
                           [&](std::string_view location, std::string_view fields) {
-                              if (first)
+                              if (first) {
+                                  joined = location;
                                   firstFields = fields;
-                              else
-                                  locations_.append(locationSeparator_);
-                              locations_.append(location);
-                              first = false;
+                                  first = false;
+                                  return;
+                              }
+                              if (joined.data() != locations_.data())
+                                  locations_.assign(joined);
+                              locations_.append(locationSeparator_).append(location);
+                              joined = locations_;
                           });
-        rows_.WriteFound(input, number, match.level, match.entries.size(), locations_, firstFields);
+        rows_.WriteFound(input, number, match.level, match.entries.size(), joined, firstFields);
     }
 
     const LocationTable& table_;

@@ -2,6 +2,8 @@
 
 #include "gbk_text.h"
 
+#include <algorithm>
+
 namespace kelvarin::cli {
 namespace {
 
@@ -106,17 +108,18 @@ void AppendTsvField(std::string& out, std::string_view text)
 
 void AppendCsvField(std::string& out, std::string_view text, Encoding encoding)
 {
-    // Neither byte occurs inside a double-byte character of either encoding.
-    const bool quoted = text.find_first_of(",\"") != std::string_view::npos;
-    if (quoted)
-        out += '"';
+    std::string safe;
+    AppendCsvSafeText(safe, text, encoding);
+    AppendCsvQuoted(out, safe);
+}
+
+void AppendCsvSafeText(std::string& out, std::string_view text, Encoding encoding)
+{
     std::size_t i = 0;
     while (i < text.size()) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c < 0x80) {
-            out += IsControl(c) ? std::string_view("?")
-                   : c == '"'   ? std::string_view("\"\"")
-                                : text.substr(i, 1);
+            out += IsControl(c) ? '?' : static_cast<char>(c);
             ++i;
             continue;
         }
@@ -125,8 +128,25 @@ void AppendCsvField(std::string& out, std::string_view text, Encoding encoding)
         out += replacement.empty() ? text.substr(i, length) : replacement;
         i += length;
     }
-    if (quoted)
-        out += '"';
+}
+
+// Neither a comma nor a quote occurs inside a double-byte character of
+// either encoding, so the bytes are searched as they are.
+void AppendCsvQuoted(std::string& out, std::string_view safeText)
+{
+    // A loop, not find_first_of, which searches the set for every byte.
+    if (std::none_of(safeText.begin(), safeText.end(),
+                     [](char c) { return c == ',' || c == '"'; })) {
+        out += safeText;
+        return;
+    }
+    out += '"';
+    for (const char c : safeText) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
 }
 
 }  // namespace kelvarin::cli

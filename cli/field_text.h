@@ -25,4 +25,9 @@ void AppendTsvField(std::string& out, std::string_view text);
 // of `encoding` are replaced as in JSON.
 void AppendCsvField(std::string& out, std::string_view text, Encoding encoding);
 
+// The two steps of AppendCsvField, for text made safe once and written
+// often: the replacements, then the quoting of text they made safe.
+void AppendCsvSafeText(std::string& out, std::string_view text, Encoding encoding);
+void AppendCsvQuoted(std::string& out, std::string_view safeText);
+
 }  // namespace kelvarin::cli

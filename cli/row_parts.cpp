@@ -30,6 +30,17 @@ std::vector<std::string> FieldsParts(const LocationTable& table, Encoding encodi
     return parts;
 }
 
+std::vector<uint32_t> SetAtPosition(const LocationTable& table, std::size_t fieldsParts)
+{
+    if (fieldsParts <= 1)
+        return {};
+    const PrefixIndexImage& index = table.Index().Image();
+    std::vector<uint32_t> sets(static_cast<std::size_t>(index.count));
+    for (std::size_t position = 0; position < sets.size(); ++position)
+        sets[position] = table.FieldSetOf(static_cast<int32_t>(index.entries[position]));
+    return sets;
+}
+
 }  // namespace
 
 RowParts::RowParts(const LocationTable& table, Encoding encoding, RowFormat format)
@@ -41,7 +52,8 @@ RowParts::RowParts(const LocationTable& table, Encoding encoding, RowFormat form
       made_(std::make_unique<std::atomic<const char*>[]>(
           shown_ != nullptr ? index_.Image().shownTextsSize
                             : static_cast<std::size_t>(table.EntryCount()))),
-      fieldsParts_(FieldsParts(table, encoding, format))
+      fieldsParts_(FieldsParts(table, encoding, format)),
+      setAtPosition_(SetAtPosition(table, fieldsParts_.size()))
 {
 }
 

@@ -53,12 +53,11 @@ public:
     }
 
 private:
-    // The fields part of the entry at index position `position`; the
-    // entry is read only when the table has fields to show.
+    // The fields part of the entry at index position `position`.
     std::string_view FieldsAt(uint32_t position) const
     {
-        return fieldsParts_.size() > 1 ? FieldsOf(index_.Image().entries[position])
-                                       : std::string_view(fieldsParts_.front());
+        return setAtPosition_.empty() ? std::string_view(fieldsParts_.front())
+                                      : std::string_view(fieldsParts_[setAtPosition_[position]]);
     }
     std::string_view FieldsOf(uint32_t entry) const
     {
@@ -103,6 +102,9 @@ private:
     std::unique_ptr<std::atomic<const char*>[]> made_;
     // Per set of fields, its part; one, empty in TSV, when no entry has fields to show.
     std::vector<std::string> fieldsParts_;
+    // Per index position, its entry's set of fields, when there are fields
+    // to show: read beside the shown texts, not through the entries.
+    std::vector<uint32_t> setAtPosition_;
 
     std::mutex making_;  // guards what follows
     // The location parts, in blocks that never move, one after another, so that

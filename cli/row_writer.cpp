@@ -5,6 +5,7 @@
 #include "number_search.h"
 
 #include <array>
+#include <charconv>
 #include <utility>
 
 namespace kelvarin::cli {
@@ -81,7 +82,7 @@ void AppendLocationPart(std::string& out, std::string_view gbkLocation, Encoding
             out += '\t';
             AppendTsvField(out, text);
             return;
-        case RowFormat::Csv: out += text; return;
+        case RowFormat::Csv: AppendCsvSafeText(out, text, encoding); return;
     }
 }
 
@@ -107,7 +108,7 @@ void RowWriter::WriteFound(std::string_view input, std::string_view number, int 
     WriteStart(input, "true", LevelText(level), entries);
     if (format_ == RowFormat::Csv) {
         out_.push_back(',');
-        AppendCsvField(out_, locationPart, encoding_);
+        AppendCsvQuoted(out_, locationPart);
     } else {
         out_.append(locationPart);
     }
@@ -157,14 +158,15 @@ void RowWriter::WriteStart(std::string_view input, std::string_view validity,
             out_.append("{\"number\":\"");
             AppendField(input);
             out_.append("\",\"level\":").append(level);
-            out_.append(",\"entries\":").append(std::to_string(entries));
+            out_.append(",\"entries\":");
+            AppendCount(entries);
             return;
         case RowFormat::Csv:
             AppendField(input);
             out_.push_back(',');
             out_.append(validity).push_back(',');
             out_.append(level).push_back(',');
-            out_.append(std::to_string(entries));
+            AppendCount(entries);
             return;
     }
 }
@@ -184,6 +186,14 @@ void RowWriter::WriteEnd(std::string_view number)
     out_.append(format_ == RowFormat::JsonLines ? "}\n"
                 : format_ == RowFormat::Csv     ? "\r\n"
                                                 : "\n");
+}
+
+// Without a string made for it: a row is written in a few tens of nanoseconds.
+void RowWriter::AppendCount(std::size_t count)
+{
+    std::array<char, 24> digits;
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), count).ptr;
+    out_.append(digits.data(), end);
 }
 
 // A number the search took is digits and goes out as it is; other text is

@@ -18,7 +18,8 @@ std::string CsvHeader(Encoding encoding, bool lookedUpColumn);
 
 // Appends the part of a row that shows the code page 936 location
 // `gbkLocation`: in TSV its field and the tab before it, in JSON Lines its
-// member and the comma before it, in CSV its text (quoted once joined).
+// member and the comma before it, in CSV its text made safe (see
+// AppendCsvSafeText), quoted once joined.
 void AppendLocationPart(std::string& out, std::string_view gbkLocation, Encoding encoding,
                         RowFormat format);
 
@@ -55,6 +56,7 @@ private:
     void WriteEmptyAnswer(std::string_view input, std::string_view validity, std::string_view level,
                           std::string_view number);
     void AppendField(std::string_view text);
+    void AppendCount(std::size_t count);
 
     Encoding encoding_;
     RowFormat format_;
