@@ -58,7 +58,7 @@ EntryFields FieldRows::For(std::string_view gbkLine)
     const std::size_t comma = gbkLine.find(',');
     const std::string_view key = gbkLine.substr(0, comma);
     const std::string location(comma == std::string_view::npos ? std::string_view()
-                                                                : gbkLine.substr(comma + 1));
+                                                               : gbkLine.substr(comma + 1));
     Row* best = nullptr;
     if (const auto rows = byLocation_.find(location); rows != byLocation_.end()) {
         for (Row& row : rows->second)

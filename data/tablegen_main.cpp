@@ -73,8 +73,7 @@ std::string ReadWholeFile(const std::string& path)
     return text;
 }
 
-kelvarin::TableLines WithFields(const std::vector<std::string>& gbkLines,
-                                kelvarin::FieldRows& rows)
+kelvarin::TableLines WithFields(const std::vector<std::string>& gbkLines, kelvarin::FieldRows& rows)
 {
     kelvarin::TableLines lines;
     for (const std::string& line : gbkLines)
@@ -95,9 +94,11 @@ std::string WriteFieldsLayout(const kelvarin::FieldsImage& fields, int32_t entry
     WriteFile(texts, fields.texts, fields.textsSize);
     return EmbeddedFile("kelvarin_shipped_field_sets", sets, 4) +
            EmbeddedFile("kelvarin_shipped_field_spans", spans, 4) +
-           EmbeddedCount("kelvarin_shipped_field_set_count", static_cast<int32_t>(fields.setCount)) +
+           EmbeddedCount("kelvarin_shipped_field_set_count",
+                         static_cast<int32_t>(fields.setCount)) +
            EmbeddedFile("kelvarin_shipped_field_texts", texts, 1) +
-           EmbeddedCount("kelvarin_shipped_field_texts_size", static_cast<int32_t>(fields.textsSize));
+           EmbeddedCount("kelvarin_shipped_field_texts_size",
+                         static_cast<int32_t>(fields.textsSize));
 }
 
 void WriteLayout(const kelvarin::TableImage& image, const std::string& directory)
