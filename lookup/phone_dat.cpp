@@ -20,6 +20,14 @@ constexpr uint32_t kFirstSegment = 1000000;
 constexpr uint32_t kLastSegment = 9999999;
 constexpr std::size_t kFieldCount = 4;
 
+// Every entry repeats its record's place, so a small file could ask for
+// gigabytes: a record is at most what a place and its codes need (the
+// longest real one is under 80 bytes), and the lines all entries make at most
+// a multiple of the file's size (a real file's come to about 3 times its
+// size; the longest place names, on every entry, to under 7).
+constexpr std::size_t kLongestRecord = 256;
+constexpr std::size_t kMostTextPerFileByte = 16;
+
 uint32_t LittleEndian32(std::string_view bytes, std::size_t at)
 {
     uint32_t value = 0;
@@ -85,7 +93,12 @@ public:
             result.inListOrder = result.inListOrder && entry.segment > previous;
             previous = entry.segment;
         }
-        // Entries repeat their record's text: a small file may ask for a lot.
+        if (textBytes > kMostTextPerFileByte * bytes_.size())
+            Refuse("index" + At(indexStart_),
+                   std::string("its ") + std::to_string(entryCount_) + " entries make " +
+                       std::to_string(textBytes) + " bytes of table text, more than " +
+                       std::to_string(kMostTextPerFileByte) + " times the file's " +
+                       std::to_string(bytes_.size()) + " bytes");
         if (textBytes > std::numeric_limits<uint32_t>::max())
             throw std::length_error("table text larger than 4 GB");
         result.lines.Reserve(textBytes);
@@ -152,8 +165,9 @@ private:
             const std::size_t end = bytes_.find('\0', start);
             if (end >= indexStart_)
                 Refuse(where, "has no NUL before the index at byte " + std::to_string(indexStart_));
-            if (end - start > kLongestTableLine)
-                Refuse(where, "is longer than " + std::to_string(kLongestTableLine) + " bytes");
+            if (end - start > kLongestRecord)
+                Refuse(where, "is longer than " + std::to_string(kLongestRecord) +
+                                  " bytes, more than a place needs");
             places_.Append(PlaceOf(start, end, where, gbk));
             recordStarts_.push_back(static_cast<uint32_t>(start));
             start = end + 1;

@@ -43,9 +43,10 @@ struct PhoneDatLines {
 // or not): an index that is not a whole number of entries or holds
 // none, an offset before byte 8 or past its area, a record without its NUL,
 // with other than four fields, a control character, text that is not UTF-8
-// or has no code page 936 code; a segment that is not 7 digits; an entry
-// whose record offset is not where a record begins (a record is read from
-// its first byte only, so that no entry gets a cut name).
+// or has no code page 936 code, longer than 256 bytes; a segment that is not
+// 7 digits; an entry whose record offset is not where a record begins (a
+// record is read from its first byte only, so that no entry gets a cut
+// name); entries whose lines come to more than 16 times the file's size.
 PhoneDatLines ReadPhoneDat(std::string_view bytes, const std::string& sourceName);
 
 }  // namespace kelvarin

@@ -175,9 +175,10 @@ TEST_F(PhoneDatFileTest, RefusesEachWayOfBreakingTheLayout)
          "record 4 (byte " + std::to_string(indexStart) + "): holds a control character at byte " +
              std::to_string(indexStart + 13)},
         // Every entry would repeat it, so a small file could ask for gigabytes.
-        {"record longer than a table line",
-         withRecord("江苏|南京|210000|" + std::string(65536, '5')),
-         "record 4 (byte " + std::to_string(indexStart) + "): is longer than 65536 bytes"},
+        {"record longer than a place needs",
+         withRecord("江苏|南京|210000|" + std::string(236, '5')),
+         "record 4 (byte " + std::to_string(indexStart) +
+             "): is longer than 256 bytes, more than a place needs"},
         {"6-digit segment", withEntry(999999, 8), at12 + "segment 999999 is not 7 digits"},
         {"8-digit segment", withEntry(10000000, 8), at12 + "segment 10000000 is not 7 digits"},
         {"record offset in the header", withEntry(1999999, 0),
@@ -194,6 +195,52 @@ TEST_F(PhoneDatFileTest, RefusesEachWayOfBreakingTheLayout)
         ASSERT_TRUE(BeginsLikePhoneDat(c.bytes.substr(0, kPhoneDatHeaderBytes)));
         const std::string path = (directory_ / "phone.dat").string();
         EXPECT_EQ(RefusalOf(c.bytes), "cannot read table " + path + ": phone.dat " + c.message);
+    }
+}
+
+// The space goes between a place and a carrier only: a record without a
+// place gives the carrier alone, or, for a card type without a name, nothing.
+TEST_F(PhoneDatFileTest, AnEntryWithoutAPlaceIsItsCarrierAlone)
+{
+    PhoneDatFile file;
+    const uint32_t nowhere = file.AddRecord("||100000|010");
+    const uint32_t cityOnly = file.AddRecord("|北京|100000|010");
+    file.AddEntry(1300000, nowhere, 3);
+    file.AddEntry(1300001, nowhere, 0);
+    file.AddEntry(1300002, cityOnly, 1);
+    const LocationTable table = ReadLocationTableFile(Write(file.Bytes()));
+    EXPECT_EQ(testing::Utf8Entries(table),
+              (std::vector<std::string>{"1300000,中国电信", "1300001,", "1300002,北京 中国移动"}));
+}
+
+// Entries repeat their record's place: a file of a few hundred kilobytes
+// whose entries share one long record took gigabytes and many seconds.
+TEST_F(PhoneDatFileTest, ASmallFileCannotAskForGigabytes)
+{
+    // 256 bytes, the longest record taken, nearly all of it place.
+    const std::string longest = std::string(247, 'x') + "|南京||";
+    const struct {
+        const char* name;
+        std::string record;
+        uint32_t entries;
+        std::string message;  // after "cannot read table PATH: phone.dat "; "" when read
+    } cases[] = {
+        {"one entry, the longest record", longest, 1, ""},
+        // 100,000 entries of a real place: about 5 times the file.
+        {"a real place", "新疆|克孜勒苏柯尔克孜自治州|845350|0908", 100000, ""},
+        {"the longest record shared", longest, 100000,
+         "index (byte 265): its 100000 entries make 26900000 bytes of table text, more than 16 "
+         "times the file's 900265 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhoneDatFile file;
+        file.AddEntries(1300000, c.entries, file.AddRecord(c.record), 3);
+        const std::string path = (directory_ / "phone.dat").string();
+        const std::string refusal = RefusalOf(file.Bytes());
+        EXPECT_EQ(refusal, c.message.empty()
+                               ? "accepted"
+                               : "cannot read table " + path + ": phone.dat " + c.message);
     }
 }
 

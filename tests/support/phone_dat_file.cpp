@@ -24,6 +24,13 @@ void PhoneDatFile::AddEntry(uint32_t segment, uint32_t recordOffset, uint8_t car
     index.push_back(static_cast<char>(cardType));
 }
 
+void PhoneDatFile::AddEntries(uint32_t firstSegment, uint32_t count, uint32_t recordOffset,
+                              uint8_t cardType)
+{
+    for (uint32_t i = 0; i < count; ++i)
+        AddEntry(firstSegment + i, recordOffset, cardType);
+}
+
 std::string PhoneDatFile::Bytes(std::optional<uint32_t> indexOffset) const
 {
     const uint32_t offset = indexOffset.value_or(static_cast<uint32_t>(8 + records.size()));

@@ -18,6 +18,10 @@ struct PhoneDatFile {
 
     void AddEntry(uint32_t segment, uint32_t recordOffset, uint8_t cardType);
 
+    // `count` entries for the segments from `firstSegment` on, all pointing
+    // at one record.
+    void AddEntries(uint32_t firstSegment, uint32_t count, uint32_t recordOffset, uint8_t cardType);
+
     // Header, records, index; the header's index offset is `indexOffset`
     // when given, else where the records end.
     std::string Bytes(std::optional<uint32_t> indexOffset = {}) const;
