@@ -32,11 +32,6 @@ LineFields::LineFields()
     SetFor({});
 }
 
-void LineFields::Append(const EntryFields& fields)
-{
-    setOfLine_.push_back(SetFor(fields));
-}
-
 uint32_t LineFields::SetFor(const EntryFields& fields)
 {
     std::string packed;

@@ -51,8 +51,7 @@ class LineFields final {
 public:
     LineFields();
 
-    // The fields of the next line; AppendEmpty for a line without them.
-    void Append(const EntryFields& fields);
+    // The next line's fields are empty.
     void AppendEmpty() { setOfLine_.push_back(0); }
     // The next line's fields are set `set` of these.
     void AppendSet(uint32_t set) { setOfLine_.push_back(set); }

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace kelvarin {
@@ -18,7 +20,7 @@ constexpr uint32_t kRecordsStart = 8;
 constexpr std::size_t kEntryBytes = 9;
 constexpr uint32_t kFirstSegment = 1000000;
 constexpr uint32_t kLastSegment = 9999999;
-constexpr std::size_t kFieldCount = 4;
+constexpr std::size_t kRecordFieldCount = 4;
 
 // Every entry repeats its record's place, so a small file could ask for
 // gigabytes: a record is at most what a place and its codes need (the
@@ -52,19 +54,49 @@ bool MayStandInTextTable(unsigned char byte)
     return !IsControlByte(byte) && !neverInUtf8;
 }
 
-// The carriers the card types 1 to 8 name, in code page 936; others are empty.
+// The carriers the card types 1 to 8 name, in UTF-8; others are empty.
+std::string_view CarrierName(unsigned char cardType)
+{
+    static constexpr std::array<std::string_view, 9> kNames = {"",
+                                                               "中国移动",
+                                                               "中国联通",
+                                                               "中国电信",
+                                                               "中国电信虚拟运营商",
+                                                               "中国联通虚拟运营商",
+                                                               "中国移动虚拟运营商",
+                                                               "中国广电",
+                                                               "中国广电虚拟运营商"};
+    return cardType < kNames.size() ? kNames[cardType] : std::string_view();
+}
+
+// The same in code page 936, for the entries' lines.
 const std::array<std::string, 256>& CarrierNames()
 {
     static const std::array<std::string, 256> names = [] {
         std::array<std::string, 256> gbk;
-        const char* const utf8[] = {
-            "中国移动",           "中国联通",           "中国电信", "中国电信虚拟运营商",
-            "中国联通虚拟运营商", "中国移动虚拟运营商", "中国广电", "中国广电虚拟运营商"};
-        for (std::size_t type = 1; type <= std::size(utf8); ++type)
-            gbk[type] = GbkFromUtf8(utf8[type - 1]);
+        for (std::size_t type = 0; type < gbk.size(); ++type)
+            gbk[type] = GbkFromUtf8(CarrierName(static_cast<unsigned char>(type)));
         return gbk;
     }();
     return names;
+}
+
+// A record's fields as the file writes them, but for the area code's
+// leading 0, which some files leave out ("10" for Beijing's 010).
+struct RecordFields {
+    std::string province;
+    std::string city;
+    std::string postcode;
+    std::string areaCode;
+};
+
+RecordFields FieldsOfRecord(const std::array<std::string_view, kRecordFieldCount>& fields)
+{
+    RecordFields record{std::string(fields[0]), std::string(fields[1]), std::string(fields[2]),
+                        std::string(fields[3])};
+    if (!record.areaCode.empty() && record.areaCode.front() != '0')
+        record.areaCode.insert(0, 1, '0');
+    return record;
 }
 
 std::string At(std::size_t byte)
@@ -103,9 +135,16 @@ public:
             throw std::length_error("table text larger than 4 GB");
         result.lines.Reserve(textBytes);
         std::string line;
+        // Entries that share a record and card type share their fields' set.
+        std::unordered_map<uint64_t, uint32_t> sets;
         for (std::size_t i = 0; i < entryCount_; ++i) {
-            WriteLine(ReadEntry(i), line);
-            result.lines.Append(line);
+            const Entry entry = ReadEntry(i);
+            WriteLine(entry, line);
+            const uint64_t recordAndType = (uint64_t{entry.record} << 8) | entry.cardType;
+            auto [set, added] = sets.try_emplace(recordAndType, 0);
+            if (added)
+                set->second = result.lines.FieldSetFor(FieldsOf(entry));
+            result.lines.Append(line, set->second);
         }
         return result;
     }
@@ -176,7 +215,7 @@ private:
 
     // The place of the record from `start` to `end` (its NUL), code page 936.
     std::string_view PlaceOf(std::size_t start, std::size_t end, const std::string& where,
-                             std::string& gbk) const
+                             std::string& gbk)
     {
         const std::string_view record = bytes_.substr(start, end - start);
         const auto control = std::find_if(record.begin(), record.end(), [](char c) {
@@ -185,17 +224,17 @@ private:
         if (control != record.end())
             Refuse(where, "holds a control character at byte " +
                               std::to_string(start + (control - record.begin())));
-        std::array<std::string_view, kFieldCount> fields;
+        std::array<std::string_view, kRecordFieldCount> fields;
         std::size_t count = 0;
         for (std::string_view rest = record;; ++count) {
             const std::size_t bar = rest.find('|');
-            if (count < kFieldCount)
+            if (count < kRecordFieldCount)
                 fields[count] = rest.substr(0, bar);
             if (bar == std::string_view::npos)
                 break;
             rest.remove_prefix(bar + 1);
         }
-        if (++count != kFieldCount)
+        if (++count != kRecordFieldCount)
             Refuse(where, "has " + std::to_string(count) + " fields, not 4");
         try {
             GbkFromUtf8(record, gbk);
@@ -203,6 +242,7 @@ private:
             Refuse(where, std::string(error.what()) + " at byte " +
                               std::to_string(start + error.offset()));
         }
+        recordFields_.push_back(FieldsOfRecord(fields));
         const std::string_view province = fields[0];
         const std::string_view city = fields[1] == province ? std::string_view() : fields[1];
         GbkFromUtf8(std::string(province).append(city), gbk);
@@ -243,6 +283,24 @@ private:
         return 8 + places_[entry.record].size() + (carrier == 0 ? 0 : carrier + 1) + 1;
     }
 
+    // The province, city, postcode and area code of the entry's record and
+    // the carrier of its card type: a mobile segment's, or a carrier's alone
+    // when the record names no place.
+    EntryFields FieldsOf(const Entry& entry) const
+    {
+        const RecordFields& record = recordFields_[entry.record];
+        const std::string_view carrier = CarrierName(entry.cardType);
+        const bool placed = !record.province.empty() || !record.city.empty();
+        return {placed            ? "mobile"
+                : carrier.empty() ? ""
+                                  : "carrier",
+                record.province,
+                record.city,
+                carrier,
+                record.areaCode,
+                record.postcode};
+    }
+
     void WriteLine(const Entry& entry, std::string& line) const
     {
         line = std::to_string(entry.segment);
@@ -261,6 +319,7 @@ private:
     std::size_t entryCount_ = 0;
     std::vector<uint32_t> recordStarts_;
     TableLines places_;
+    std::vector<RecordFields> recordFields_;
     std::size_t lastRecord_ = 0;
 };
 

@@ -20,13 +20,18 @@ void TableLines::Append(std::string_view line)
 
 void TableLines::Append(std::string_view line, const EntryFields& fields)
 {
+    Append(line, fields_.SetFor(fields));
+}
+
+void TableLines::Append(std::string_view line, uint32_t fieldSet)
+{
     AppendText(line);
     if (!hasFields_) {
         hasFields_ = true;
         while (fields_.LineCount() + 1 < Count())
             fields_.AppendEmpty();
     }
-    fields_.Append(fields);
+    fields_.AppendSet(fieldSet);
 }
 
 void TableLines::AppendText(std::string_view line)

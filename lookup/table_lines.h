@@ -29,6 +29,9 @@ public:
     // entry count cannot tell.
     void Append(std::string_view line);
     void Append(std::string_view line, const EntryFields& fields);
+    // The same with a set FieldSetFor gave, for lines that share their fields.
+    void Append(std::string_view line, uint32_t fieldSet);
+    uint32_t FieldSetFor(const EntryFields& fields) { return fields_.SetFor(fields); }
 
     std::size_t Count() const { return offsets_.size() - 1; }
 

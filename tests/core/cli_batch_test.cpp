@@ -1,5 +1,6 @@
 // kelvarin-lookup --batch, run as a user runs it.
 #include "lookup_program_fixture.h"
+#include "phone_dat_file.h"
 #include "shell_command.h"
 #include "temp_directory.h"
 
@@ -262,6 +263,34 @@ TEST_F(BatchLookup, CsvGivesTheFieldsOfTheFirstEntryOfTheBuiltInTable)
               "13800138000,true,7,1,北京市 中国移动,北京市,北京市,中国移动,010,\r\n"
               "075512345678,true,6,1,广东省深圳市,广东省,深圳市,,0755,\r\n"
               "19912345678,true,6,1,中国电信,,,中国电信,,\r\n");
+}
+
+// A phone.dat table gives its records' fields, the postcode among them, and
+// keeps them when added to the built-in table, whose fields stay too.
+TEST_F(BatchLookup, PhoneDatRecordsGiveFieldsWithThePostcode)
+{
+    kelvarin::testing::PhoneDatFile file;
+    file.AddEntry(1990000, file.AddRecord("广东|深圳|518000|755"), 3);
+    const std::string phoneDat = Write("phone.dat", file.Bytes());
+    const std::string row =
+        "{\"number\":\"19900001234\",\"level\":7,\"entries\":1,"
+        "\"location\":\"广东深圳 中国电信\",\"kind\":\"mobile\","
+        "\"province\":\"广东\",\"city\":\"深圳\",\"carrier\":\"中国电信\","
+        "\"area_code\":\"0755\",\"postcode\":\"518000\"}\n";
+    const CommandResult alone =
+        Shell("printf '19900001234\\n' | \"$LOOKUP\" --batch --format jsonl --table " +
+              ShellQuoted(phoneDat));
+    EXPECT_EQ(alone.out, row);
+    const CommandResult added = Shell(
+        "printf '19900001234\\n13800138000\\n' | \"$LOOKUP\" --batch --format jsonl "
+        "--add-table " +
+        ShellQuoted(phoneDat));
+    EXPECT_EQ(added.out,
+              row +
+                  "{\"number\":\"13800138000\",\"level\":7,\"entries\":1,"
+                  "\"location\":\"北京市 中国移动\",\"kind\":\"mobile\",\"province\":\"北京市\","
+                  "\"city\":\"北京市\",\"carrier\":\"中国移动\",\"area_code\":\"010\","
+                  "\"postcode\":null}\n");
 }
 
 TEST_F(BatchLookup, ReadsStandardInputWithADashOrNoFile)

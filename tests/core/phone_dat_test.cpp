@@ -23,13 +23,14 @@ struct Entry {
 };
 
 // Every card type, and two without a name; Shaoxing shared by several
-// entries; Beijing a municipality, its city repeating its province.
+// entries; Beijing a municipality, its city repeating its province;
+// Shenzhen's area code without its leading 0, as some files write it.
 PhoneDatFile SmallPhoneDat(bool reversedIndex = false)
 {
     PhoneDatFile file;
     const uint32_t shaoxing = file.AddRecord("浙江|绍兴|312000|0575");
     const uint32_t beijing = file.AddRecord("北京|北京|100000|010");
-    const uint32_t shenzhen = file.AddRecord("广东|深圳|518000|0755");
+    const uint32_t shenzhen = file.AddRecord("广东|深圳|518000|755");
     std::vector<Entry> entries = {
         {1300001, beijing, 2},  {1340000, shenzhen, 1}, {1700000, shenzhen, 4},
         {1700500, shaoxing, 6}, {1709000, beijing, 5},  {1895750, shaoxing, 3},
@@ -89,6 +90,43 @@ TEST_F(PhoneDatFileTest, EachEntryBecomesALineInListOrderWhateverTheIndexOrder)
         SCOPED_TRACE(reversed ? "index reversed" : "index in order");
         const LocationTable table = ReadLocationTableFile(Write(SmallPhoneDat(reversed).Bytes()));
         EXPECT_EQ(testing::Utf8Entries(table), kSmallLines);
+    }
+}
+
+// Each entry's fields as "kind|province|city|carrier|area code|postcode".
+std::vector<std::string> FieldsOfEntries(const LocationTable& table)
+{
+    std::vector<std::string> all;
+    for (int32_t entry = 0; entry < table.EntryCount(); ++entry) {
+        const EntryFields fields = table.Fields(entry);
+        std::string joined(fields.kind);
+        for (const std::string_view text :
+             {fields.province, fields.city, fields.carrier, fields.areaCode, fields.postcode})
+            joined.append("|").append(text);
+        all.push_back(joined);
+    }
+    return all;
+}
+
+TEST_F(PhoneDatFileTest, EntriesHaveTheirRecordsFieldsAndTheirCardTypesCarrier)
+{
+    for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "index reversed" : "index in order");
+        const LocationTable table = ReadLocationTableFile(Write(SmallPhoneDat(reversed).Bytes()));
+        ASSERT_TRUE(table.HasFields());
+        EXPECT_EQ(FieldsOfEntries(table), (std::vector<std::string>{
+                                              "mobile|北京|北京|中国联通|010|100000",
+                                              "mobile|广东|深圳|中国移动|0755|518000",
+                                              "mobile|广东|深圳|中国电信虚拟运营商|0755|518000",
+                                              "mobile|浙江|绍兴|中国移动虚拟运营商|0575|312000",
+                                              "mobile|北京|北京|中国联通虚拟运营商|010|100000",
+                                              "mobile|浙江|绍兴|中国电信|0575|312000",
+                                              "mobile|浙江|绍兴|中国电信|0575|312000",
+                                              "mobile|北京|北京|中国广电|010|100000",
+                                              "mobile|浙江|绍兴|中国广电虚拟运营商|0575|312000",
+                                              "mobile|广东|深圳||0755|518000",
+                                              "mobile|广东|深圳||0755|518000",
+                                          }));
     }
 }
 
@@ -211,6 +249,9 @@ TEST_F(PhoneDatFileTest, AnEntryWithoutAPlaceIsItsCarrierAlone)
     const LocationTable table = ReadLocationTableFile(Write(file.Bytes()));
     EXPECT_EQ(testing::Utf8Entries(table),
               (std::vector<std::string>{"1300000,中国电信", "1300001,", "1300002,北京 中国移动"}));
+    EXPECT_EQ(FieldsOfEntries(table),
+              (std::vector<std::string>{"carrier|||中国电信|010|100000", "||||010|100000",
+                                        "mobile||北京|中国移动|010|100000"}));
 }
 
 // Entries repeat their record's place: a file of a few hundred kilobytes
