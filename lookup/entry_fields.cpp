@@ -34,27 +34,42 @@ LineFields::LineFields()
 
 uint32_t LineFields::SetFor(const EntryFields& fields)
 {
-    std::string packed;
+    TextPlaces places{};
     std::array<uint32_t, 2 * kFieldCount> spans{};
     std::size_t field = 0;
     for (const std::string_view text : FieldTexts(fields)) {
-        auto [place, added] = textPlaces_.try_emplace(std::string(text), 0);
-        if (added) {
-            if (texts_.size() + text.size() > std::numeric_limits<uint32_t>::max())
-                throw std::length_error("field texts larger than 4 GB");
-            place->second = static_cast<uint32_t>(texts_.size());
-            texts_.append(text);
-        }
-        spans[2 * field] = place->second;
+        places[field] = PlaceOf(text);
+        spans[2 * field] = places[field];
         spans[2 * field + 1] = static_cast<uint32_t>(text.size());
-        packed.append(reinterpret_cast<const char*>(&place->second), sizeof place->second);
         ++field;
     }
-    const auto [set, added] =
-        setIds_.try_emplace(std::move(packed), static_cast<uint32_t>(setIds_.size()));
+    const auto [set, added] = setIds_.try_emplace(places, static_cast<uint32_t>(setIds_.size()));
     if (added)
         spans_.insert(spans_.end(), spans.begin(), spans.end());
     return set->second;
+}
+
+uint32_t LineFields::PlaceOf(std::string_view text)
+{
+    if (const auto found = textPlaces_.find(text); found != textPlaces_.end())
+        return found->second;
+    if (texts_.size() + text.size() > std::numeric_limits<uint32_t>::max())
+        throw std::length_error("field texts larger than 4 GB");
+    const auto place = static_cast<uint32_t>(texts_.size());
+    texts_.append(text);
+    textPlaces_.emplace(text, place);
+    return place;
+}
+
+std::size_t LineFields::TextHash::operator()(std::string_view text) const
+{
+    return std::hash<std::string_view>()(text);
+}
+
+std::size_t LineFields::PlacesHash::operator()(const TextPlaces& places) const
+{
+    return std::hash<std::string_view>()(
+        std::string_view(reinterpret_cast<const char*>(places.data()), sizeof places));
 }
 
 LineFields LineFields::Reordered(const std::vector<uint32_t>& order) const

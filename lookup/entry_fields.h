@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -56,6 +58,7 @@ public:
     // The next line's fields are set `set` of these.
     void AppendSet(uint32_t set) { setOfLine_.push_back(set); }
 
+    void Reserve(std::size_t lines) { setOfLine_.reserve(lines); }
     std::size_t LineCount() const { return setOfLine_.size(); }
     uint32_t SetOf(std::size_t line) const { return setOfLine_[line]; }
     // The id of `fields`, added if new.
@@ -68,13 +71,26 @@ public:
     FieldsImage Image() const;
 
 private:
+    // Where each of a set's texts starts in texts_.
+    using TextPlaces = std::array<uint32_t, kFieldCount>;
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const;
+    };
+    struct PlacesHash {
+        std::size_t operator()(const TextPlaces& places) const;
+    };
+
+    // Where `text` starts in texts_, added if new.
+    uint32_t PlaceOf(std::string_view text);
+
     std::vector<uint32_t> setOfLine_;
     std::vector<uint32_t> spans_;
     std::string texts_;
-    // The place of each distinct text in texts_, and the id of each set
-    // (its texts' places, packed), so that a text or set is stored once.
-    std::unordered_map<std::string, uint32_t> textPlaces_;
-    std::unordered_map<std::string, uint32_t> setIds_;
+    // The place of each distinct text, found by a view without a copy, and
+    // the id of each set by its texts' places, so that each is stored once.
+    std::unordered_map<std::string, uint32_t, TextHash, std::equal_to<>> textPlaces_;
+    std::unordered_map<TextPlaces, uint32_t, PlacesHash> setIds_;
 };
 
 }  // namespace kelvarin

@@ -54,18 +54,28 @@ bool MayStandInTextTable(unsigned char byte)
     return !IsControlByte(byte) && !neverInUtf8;
 }
 
+// Card types 1 to 8 name carriers; every other names none, as 0 does.
+constexpr std::size_t kCarrierCount = 9;
+
+std::size_t CarrierIndex(unsigned char cardType)
+{
+    return cardType < kCarrierCount ? cardType : 0;
+}
+
+constexpr uint32_t kNoSet = std::numeric_limits<uint32_t>::max();
+
 // The carriers the card types 1 to 8 name, in UTF-8; others are empty.
 std::string_view CarrierName(unsigned char cardType)
 {
-    static constexpr std::array<std::string_view, 9> kNames = {"",
-                                                               "中国移动",
-                                                               "中国联通",
-                                                               "中国电信",
-                                                               "中国电信虚拟运营商",
-                                                               "中国联通虚拟运营商",
-                                                               "中国移动虚拟运营商",
-                                                               "中国广电",
-                                                               "中国广电虚拟运营商"};
+    static constexpr std::array<std::string_view, kCarrierCount> kNames = {"",
+                                                                           "中国移动",
+                                                                           "中国联通",
+                                                                           "中国电信",
+                                                                           "中国电信虚拟运营商",
+                                                                           "中国联通虚拟运营商",
+                                                                           "中国移动虚拟运营商",
+                                                                           "中国广电",
+                                                                           "中国广电虚拟运营商"};
     return cardType < kNames.size() ? kNames[cardType] : std::string_view();
 }
 
@@ -133,18 +143,18 @@ public:
                        std::to_string(bytes_.size()) + " bytes");
         if (textBytes > std::numeric_limits<uint32_t>::max())
             throw std::length_error("table text larger than 4 GB");
-        result.lines.Reserve(textBytes);
+        result.lines.Reserve(textBytes, entryCount_);
         std::string line;
-        // Entries that share a record and card type share their fields' set.
-        std::unordered_map<uint64_t, uint32_t> sets;
+        // Entries that share a record and carrier share their fields' set,
+        // made once: kNoSet until then.
+        std::vector<uint32_t> sets(recordStarts_.size() * kCarrierCount, kNoSet);
         for (std::size_t i = 0; i < entryCount_; ++i) {
             const Entry entry = ReadEntry(i);
             WriteLine(entry, line);
-            const uint64_t recordAndType = (uint64_t{entry.record} << 8) | entry.cardType;
-            auto [set, added] = sets.try_emplace(recordAndType, 0);
-            if (added)
-                set->second = result.lines.FieldSetFor(FieldsOf(entry));
-            result.lines.Append(line, set->second);
+            uint32_t& set = sets[entry.record * kCarrierCount + CarrierIndex(entry.cardType)];
+            if (set == kNoSet)
+                set = result.lines.FieldSetFor(FieldsOf(entry));
+            result.lines.Append(line, set);
         }
         return result;
     }

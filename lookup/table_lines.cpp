@@ -11,6 +11,13 @@ TableLines::TableLines(const std::vector<std::string>& lines)
         Append(line);
 }
 
+void TableLines::Reserve(std::size_t bytes, std::size_t lines)
+{
+    bytes_.reserve(bytes);
+    offsets_.reserve(lines + 1);
+    fields_.Reserve(lines);
+}
+
 void TableLines::Append(std::string_view line)
 {
     AppendText(line);

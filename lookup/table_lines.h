@@ -23,6 +23,8 @@ public:
     // Room for `bytes` bytes of lines and line breaks, so that they are not
     // copied as the block grows.
     void Reserve(std::size_t bytes) { bytes_.reserve(bytes); }
+    // The same, and room for `lines` lines with their fields.
+    void Reserve(std::size_t bytes, std::size_t lines);
 
     // Adds a line, which must not hold '\n'. Throws std::length_error past
     // 4 GB of text or 2^31 - 2 lines, which the offsets and a table's
