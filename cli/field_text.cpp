@@ -81,15 +81,17 @@ std::size_t NonAsciiLength(std::string_view text, Encoding encoding, std::string
     return length == 0 ? 1 : length;
 }
 
-}  // namespace
-
-void AppendJsonStringBody(std::string& out, std::string_view text, Encoding encoding)
+// Appends `text` with each ASCII byte as `appendAscii` writes it, and each
+// other character copied, or replaced when it is none of `encoding`.
+template <typename AppendAscii>
+void AppendCharacters(std::string& out, std::string_view text, Encoding encoding,
+                      AppendAscii&& appendAscii)
 {
     std::size_t i = 0;
     while (i < text.size()) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c < 0x80) {
-            AppendJsonAscii(out, c);
+            appendAscii(out, c);
             ++i;
             continue;
         }
@@ -98,6 +100,13 @@ void AppendJsonStringBody(std::string& out, std::string_view text, Encoding enco
         out += replacement.empty() ? text.substr(i, length) : replacement;
         i += length;
     }
+}
+
+}  // namespace
+
+void AppendJsonStringBody(std::string& out, std::string_view text, Encoding encoding)
+{
+    AppendCharacters(out, text, encoding, AppendJsonAscii);
 }
 
 void AppendTsvField(std::string& out, std::string_view text)
@@ -115,19 +124,9 @@ void AppendCsvField(std::string& out, std::string_view text, Encoding encoding)
 
 void AppendCsvSafeText(std::string& out, std::string_view text, Encoding encoding)
 {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80) {
-            out += IsControl(c) ? '?' : static_cast<char>(c);
-            ++i;
-            continue;
-        }
-        std::string_view replacement;
-        const std::size_t length = NonAsciiLength(text.substr(i), encoding, replacement);
-        out += replacement.empty() ? text.substr(i, length) : replacement;
-        i += length;
-    }
+    AppendCharacters(out, text, encoding, [](std::string& to, unsigned char c) {
+        to += IsControl(c) ? '?' : static_cast<char>(c);
+    });
 }
 
 // Neither a comma nor a quote occurs inside a double-byte character of
