@@ -3,6 +3,7 @@
 import os
 import pathlib
 import random
+import struct
 
 import pytest
 
@@ -45,10 +46,23 @@ INVALID_TEXTS = ["", "0105880000", "0105880000a", "010 5880000", "+8613800138000
                  "0105880000１", "01058800001234", "010-58800001", "0105880000\ud800"]
 
 
+def phone_dat(records, entries):
+    """A phone.dat of `records` (province, city, postcode, area code) and
+    `entries` (segment, record number, card type)."""
+    body = b"".join("|".join(record).encode("utf-8") + b"\0" for record in records)
+    starts = [8]
+    for record in records[:-1]:
+        starts.append(starts[-1] + len("|".join(record).encode("utf-8")) + 1)
+    index = b"".join(struct.pack("<IIB", segment, starts[record], card)
+                     for segment, record, card in entries)
+    return b"2302" + struct.pack("<I", 8 + len(body)) + body + index
+
+
 def generated_numbers(keys, count, seed):
     """Numbers grown from the digits the keys begin with (they hit high),
     random digits (misses and low hits) and texts that are no number, none
-    of them blank (a --batch input skips blank lines)."""
+    of them blank (a --batch input skips blank lines); one in twenty has
+    blanks around it, as a file's line or a CSV cell may."""
     rng = random.Random(seed)
 
     def digits(length):
@@ -57,14 +71,15 @@ def generated_numbers(keys, count, seed):
     def leading_digits(key):
         return key[:next((i for i, c in enumerate(key) if not c.isdigit()), len(key))]
 
-    numbers = []
-    for _ in range(count):
+    def number():
         kind, length = rng.random(), rng.choice((11, 12))
         if kind < 0.5:
-            numbers.append((leading_digits(rng.choice(keys)) + digits(length))[:length])
-        elif kind < 0.85:
-            numbers.append(rng.choice("01") + digits(length - 1))
-        else:
-            numbers.append(rng.choice([digits(rng.randint(1, 10)), digits(13), "0105880000a",
-                                       "010 58800001", "+86" + digits(11), "０１０５８８００００１"]))
-    return numbers
+            return (leading_digits(rng.choice(keys)) + digits(length))[:length]
+        if kind < 0.85:
+            return rng.choice("01") + digits(length - 1)
+        return rng.choice([digits(rng.randint(1, 10)), digits(13), "0105880000a",
+                           "010 58800001", "+86" + digits(11), "０１０５８８００００１"])
+
+    blanks = [" {} ", "\t{}", "{}\r", "  {} \t"]
+    return [rng.choice(blanks).format(text) if rng.random() < 0.05 else text
+            for text in (number() for _ in range(count))]

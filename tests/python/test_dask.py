@@ -10,7 +10,7 @@ from distributed import Client, LocalCluster
 
 import kelvarin
 import kelvarin.dask
-from conftest import generated_numbers
+from conftest import generated_numbers, phone_dat
 
 
 @pytest.fixture(scope="module")
@@ -47,3 +47,18 @@ def test_lenient_reading_reaches_the_partitions():
     written = pd.Series(["+86 10 5880 0001", "hello", "(0755) 1234-5678"])
     lazy = kelvarin.dask.annotate(dd.from_pandas(written, npartitions=2), lenient=True)
     pd.testing.assert_frame_equal(lazy.compute(), kelvarin.annotate(written, lenient=True))
+
+
+def test_a_table_of_its_own_reaches_the_workers(client, tmp_path):
+    """A phone.dat table goes to the worker processes pickled, by its lines:
+    its file is gone before they start."""
+    path = tmp_path / "phone.dat"
+    path.write_bytes(phone_dat([("北京", "北京", "100000", "010"), ("浙江", "绍兴", "312000", "0575")],
+                               [(1300001, 0, 2), (1895750, 1, 3)]))
+    table = kelvarin.Table.load(path)
+    path.unlink()
+    numbers = pd.Series(["13000011234", "18957501234", "13800138000", "12345"] * 50)
+    lazy = kelvarin.dask.annotate(dd.from_pandas(numbers, npartitions=4), table=table)
+    frame = client.compute(lazy).result()
+    pd.testing.assert_frame_equal(frame, kelvarin.annotate(numbers, table=table))
+    assert frame.location.iloc[:3].tolist() == ["北京 中国联通", "浙江绍兴 中国电信", None]

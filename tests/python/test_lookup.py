@@ -1,13 +1,14 @@
 """kelvarin.lookup, lookup_many and Table: answers, refusals and tables."""
 
+import math
 import pickle
-import struct
 import subprocess
 
+import pandas as pd
 import pytest
 
 import kelvarin
-from conftest import FIVE_LINES, INPUT_ERROR, INVALID_TEXTS, write_table
+from conftest import FIVE_LINES, INPUT_ERROR, INVALID_TEXTS, phone_dat, write_table
 
 HIGH, MID_LOW, LOW = "当前搜索精度：高", "当前搜索精度：中低", "当前搜索精度：低"
 
@@ -28,8 +29,25 @@ FIVE_LINE_CASES = [
 def test_five_line_table(five_line_table, number, auto_adjust, level, locations, caption):
     table = kelvarin.Table.load(five_line_table)
     expected = (number, True, level is not None, level, locations, caption)
-    assert table.lookup(number, auto_adjust=auto_adjust) == expected
+    result = table.lookup(number, auto_adjust=auto_adjust)
+    assert result == expected
     assert table.lookup_many([number], auto_adjust=auto_adjust) == [expected]
+    # A text table's entries have their locations and no fields.
+    assert result.entries == tuple((place,) + (None,) * 6 for place in locations)
+
+
+@pytest.mark.parametrize("number, entries", [
+    ("13800138000", [("北京市 中国移动", "北京市", "北京市", "中国移动", "010", None, "mobile")]),
+    ("075512345678", [("广东省深圳市", "广东省", "深圳市", None, "0755", None, "fixed")]),
+    ("01058800001", [("北京师范大学", "北京市", "北京市", None, "010", None, "fixed")] * 2),
+    ("00000000000", []),
+    ("12345", []),
+])
+def test_entries_of_the_builtin_table(number, entries):
+    [result] = kelvarin.lookup_many([number])
+    assert result.entries == tuple(entries)
+    assert [entry.location for entry in result.entries] == result.locations
+    assert all(type(entry) is kelvarin.Entry for entry in result.entries)
 
 
 @pytest.mark.parametrize("auto_adjust", [True, False])
@@ -73,16 +91,47 @@ def test_many_keeps_order_and_takes_any_iterable():
     assert kelvarin.lookup_many([]) == []
 
 
-@pytest.mark.parametrize("call", [
-    lambda: kelvarin.lookup(1058800001),
-    lambda: kelvarin.lookup_many(["01058800001", 1058800001]),
-    lambda: kelvarin.lookup_many([b"01058800001"]),
-    lambda: kelvarin.lookup_many("01058800001"),
-    lambda: kelvarin.lookup_many(None),
+@pytest.mark.parametrize("call, message", [
+    (lambda: kelvarin.lookup(13800138000), "number must be str, not int"),
+    (lambda: kelvarin.Table.builtin().lookup(None), "number must be str, not NoneType"),
+    (lambda: kelvarin.lookup_many(["01058800001", 1058800001]),
+     "numbers must be str; item 1 is int"),
+    (lambda: kelvarin.lookup_many([b"01058800001"]), "numbers must be str; item 0 is bytes"),
+    # Found while another thread searches the numbers before it.
+    (lambda: kelvarin.lookup_many(["01058800001"] * 10000 + [5]),
+     "numbers must be str; item 10000 is int"),
+    (lambda: kelvarin.lookup_many("01058800001"),
+     "numbers must be an iterable of str, not one str"),
+    (lambda: kelvarin.lookup_many(b"01058800001"),
+     "numbers must be an iterable of str, not one bytes"),
+    (lambda: kelvarin.lookup_many(None), "numbers must be an iterable of str, not NoneType"),
 ])
-def test_what_is_not_text_is_refused(call):
-    with pytest.raises(TypeError):
+def test_what_is_not_text_is_refused_in_one_line(call, message):
+    with pytest.raises(TypeError) as refusal:
         call()
+    assert str(refusal.value) == message
+
+
+@pytest.mark.parametrize("missing", [None, math.nan, pd.NA])
+def test_a_missing_value_is_refused_by_its_label(missing):
+    numbers = pd.Series(["01058800001", missing], index=["a", "b"], dtype=object)
+    with pytest.raises(TypeError, match=r"^numbers must be str; the item labelled 'b' is "
+                                        r"\w+ \(a missing value: drop it first"):
+        kelvarin.lookup_many(numbers)
+    assert kelvarin.lookup_many(numbers.dropna()) == [kelvarin.lookup("01058800001")]
+
+
+@pytest.mark.parametrize("text, number, level", [
+    (" 13800138000 ", "13800138000", 7),
+    ("\t01058800001\r", "01058800001", 10),
+    ("  ", "", None),
+    (" 0105880000 ", "0105880000", None),
+])
+def test_blanks_around_a_number_are_ignored_as_by_batch(text, number, level):
+    [result] = kelvarin.lookup_many([text])
+    assert (result.number, result.valid, result.level) == (number, level is not None, level)
+    if level is not None:
+        assert kelvarin.lookup(text) == result
 
 
 @pytest.mark.parametrize("written, number, level", [
@@ -99,9 +148,18 @@ def test_lenient_reads_numbers_as_written(written, number, level):
     assert kelvarin.lookup_many([written], lenient=True) == [result]
 
 
+@pytest.mark.parametrize("text, message", [
+    ("+1 650 253 0000", "'+1 650 253 0000': a number of another country (+1)"),
+    ("", "'': empty"),
+    (" \t", "' \\t': empty"),
+])
+def test_lenient_refusal_names_the_text(text, message):
+    with pytest.raises(ValueError) as refusal:
+        kelvarin.lookup(text, lenient=True)
+    assert str(refusal.value) == message
+
+
 def test_lenient_refuses_what_is_no_chinese_number():
-    with pytest.raises(ValueError, match=r"^\+1 650 253 0000: a number of another country \(\+1\)$"):
-        kelvarin.lookup("+1 650 253 0000", lenient=True)
     refused = kelvarin.lookup_many(["+852 2123 4567", "hello"], lenient=True)
     assert [(r.number, r.valid, r.level) for r in refused] == [
         ("+852 2123 4567", False, None), ("hello", False, None)]
@@ -119,20 +177,37 @@ def test_result_shows_and_pickles_its_fields():
         "kelvarin.Result(number='01058800001', valid=True, found=True, level=10, "
         "locations=['北京师范大学', '北京师范大学'], caption='当前搜索精度：高')")
     assert pickle.loads(pickle.dumps(result)) == result
+    assert pickle.loads(pickle.dumps(result)).entries == result.entries
+    assert len(result) == 6 and result.entries[1].city == "北京市"
+    # With lenient reading the number is the one looked up, not the text given.
+    assert "lenient" in kelvarin.Result.number.__doc__
 
 
-@pytest.mark.parametrize("contents, message", [
-    (None, "cannot read table"),
-    ("", "holds no entries"),
-    ("01058800000,北京\n0202220\x01,广州\n", ":2:8: holds a control character"),
+@pytest.mark.parametrize("contents, message, missing", [
+    (None, "cannot read table", True),
+    ("", "holds no entries", False),
+    ("01058800000,北京\n0202220\x01,广州\n", ":2:8: holds a control character", False),
 ])
-def test_unreadable_table(tmp_path, contents, message):
+def test_unreadable_table(tmp_path, contents, message, missing):
     path = tmp_path / "table.txt"
     if contents is not None:
         path.write_text(contents, encoding="utf-8")
     with pytest.raises(kelvarin.TableFileError, match=message) as refusal:
         kelvarin.Table.load(str(path))
     assert str(path) in str(refusal.value)
+    assert isinstance(refusal.value, FileNotFoundError) == missing
+
+
+def test_a_missing_table_is_a_file_not_found_error(tmp_path):
+    path = tmp_path / "none.txt"
+    with pytest.raises(FileNotFoundError) as refusal:
+        kelvarin.Table.load(path)
+    error = refusal.value
+    assert (error.errno, error.filename) == (2, str(path))
+    assert str(error).startswith(f"cannot read table {path}")
+    # It pickles, as Dask sends a worker's exception back.
+    again = pickle.loads(pickle.dumps(error))
+    assert (type(again), str(again), again.filename) == (type(error), str(error), str(path))
 
 
 def test_added_tables_read_as_one_file(tmp_path, five_line_table):
@@ -156,18 +231,6 @@ def test_adding_to_the_builtin_table(tmp_path):
     assert added.lookup("01058800001") == builtin.lookup("01058800001")
 
 
-def phone_dat(records, entries):
-    """A phone.dat of `records` (province, city, postcode, area code) and
-    `entries` (segment, record number, card type)."""
-    body = b"".join("|".join(record).encode("utf-8") + b"\0" for record in records)
-    starts = [8]
-    for record in records[:-1]:
-        starts.append(starts[-1] + len("|".join(record).encode("utf-8")) + 1)
-    index = b"".join(struct.pack("<IIB", segment, starts[record], card)
-                     for segment, record, card in entries)
-    return b"2302" + struct.pack("<I", 8 + len(body)) + body + index
-
-
 def test_a_phone_dat_file_loads_and_adds_like_a_text_table(tmp_path, five_line_table):
     path = tmp_path / "phone.dat"
     path.write_bytes(phone_dat([("北京", "北京", "100000", "010"), ("浙江", "绍兴", "312000", "0575")],
@@ -178,3 +241,22 @@ def test_a_phone_dat_file_loads_and_adds_like_a_text_table(tmp_path, five_line_t
     added = kelvarin.Table.load(five_line_table).add(table)
     assert added.lookup("13000011234").locations == ["北京 中国联通"]
     assert added.lookup("01058800001").locations == ["北京师范大学", "北京师范大学"]
+
+
+def test_tables_pickle(tmp_path, five_line_table):
+    dat = tmp_path / "phone.dat"
+    dat.write_bytes(phone_dat([("北京", "北京", "100000", "010")], [(1300001, 0, 2)]))
+    tables = {"builtin": kelvarin.Table.builtin(), "five lines": kelvarin.Table.load(five_line_table),
+              "phone.dat": kelvarin.Table.load(dat)}
+    tables["added"] = tables["builtin"].add(tables["phone.dat"])
+    numbers = ["01058800001", "13000011234", "13800138000", "02022201234", "12345"]
+    for name, table in tables.items():
+        again = pickle.loads(pickle.dumps(table))
+        assert len(again) == len(table), name
+        assert again.lookup_many(numbers) == table.lookup_many(numbers), name
+        # The fields go with the lines.
+        assert ([r.entries for r in again.lookup_many(numbers)] ==
+                [r.entries for r in table.lookup_many(numbers)]), name
+    assert tables["added"].lookup("13800138000").entries[0].carrier == "中国移动"
+    # The built-in table goes by name, not by its lines.
+    assert len(pickle.dumps(tables["builtin"])) < 200
