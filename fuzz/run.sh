@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzzers with clang and runs each in turn for SECONDS (default
 # 600), or only the NAMEs given: table_file, phone_dat, search_differential,
-# gbk_roundtrip, profile_text, written_number.
+# gbk_roundtrip, profile_text, written_number, serve_request.
 #
 #   fuzz/run.sh [SECONDS] [NAME...]
 #
@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-600}
 [ $# -gt 0 ] && shift
 names=("$@")
-[ ${#names[@]} -gt 0 ] || names=(table_file phone_dat search_differential gbk_roundtrip profile_text written_number)
+[ ${#names[@]} -gt 0 ] || names=(table_file phone_dat search_differential gbk_roundtrip profile_text written_number serve_request)
 build=build/fuzz
 
 source scripts/packages.sh

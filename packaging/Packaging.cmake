@@ -33,5 +33,35 @@ if(TARGET kelvarin_python)
 python3 (<< ${KELVARIN_PYTHON_NEXT_VERSION}), python3-pandas, python3-dask, python3-distributed")
 endif()
 
+# Two packages from one build: kelvarin (every install rule without a
+# component: the desktop program, kelvarin-lookup, the Python module) and
+# kelvarin-server (the "server" component: kelvarin-serve and its systemd
+# unit), so that installing the desktop program starts no server.
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL Unspecified)
+set(CPACK_DEBIAN_UNSPECIFIED_PACKAGE_NAME kelvarin)
+# Per component, the description comes from the component's own variable.
+set(CPACK_COMPONENT_UNSPECIFIED_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+if(TARGET kelvarin-serve)
+  list(APPEND CPACK_COMPONENTS_ALL server)
+  set(CPACK_DEBIAN_SERVER_PACKAGE_NAME kelvarin-server)
+  set(CPACK_DEBIAN_SERVER_PACKAGE_SECTION net)
+  # Set, though empty, so that the desktop package's are not taken: the
+  # libraries come from the binary.
+  set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "")
+  set(CPACK_DEBIAN_SERVER_PACKAGE_SUGGESTS "")
+  set(CPACK_COMPONENT_SERVER_DESCRIPTION
+    "kelvarin-serve answers over HTTP, in JSON, where a Chinese telephone
+number is registered: GET /v1/lookup?number= for one number, POST for up to
+10,000 at once, /healthz and /metrics (Prometheus) for monitoring. It holds
+up under slow clients and oversized requests, reloads its tables on SIGHUP
+without dropping a request, and runs as a hardened systemd service that
+listens on 127.0.0.1:8086 unless told otherwise.")
+  set(server_scripts ${PROJECT_SOURCE_DIR}/packaging/kelvarin-server)
+  set(CPACK_DEBIAN_SERVER_PACKAGE_CONTROL_EXTRA
+    ${server_scripts}/postinst ${server_scripts}/prerm ${server_scripts}/postrm)
+  set(CPACK_DEBIAN_SERVER_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
+endif()
+
 set(CPACK_GENERATOR DEB)
 include(CPack)

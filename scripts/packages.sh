@@ -2,10 +2,10 @@
 # installs the missing ones. Sourced by run.sh, test.sh and the scripts under
 # bench/, fuzz/ and tests/.
 
-# Building and starting the two programs.
+# Building and starting the programs (kelvarin-serve needs libmicrohttpd).
 KELVARIN_RUN_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  libicu-dev libphonenumber-dev
+  libicu-dev libphonenumber-dev libmicrohttpd-dev
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libgl-dev
   qt6-translations-l10n fonts-wqy-zenhei
 )
@@ -14,11 +14,12 @@ KELVARIN_RUN_PACKAGES=(
 KELVARIN_HEADLESS_PACKAGES=(xvfb xauth xdotool imagemagick)
 
 # Building and running every test suite: GoogleTest, a virtual display for
-# the windows, the install checks and the Python module's tests.
+# the windows, the install checks, the Python module's tests, and wrk for
+# kelvarin-serve's tests under load.
 KELVARIN_TEST_PACKAGES=(
   libgtest-dev libgmock-dev clang-format qt6-base-private-dev
   xvfb xauth openbox fonts-noto-cjk
-  help2man man-db desktop-file-utils appstream lintian
+  help2man man-db desktop-file-utils appstream lintian wrk
   pybind11-dev python3-dev python3-pytest python3-pandas python3-dask python3-distributed
 )
 
