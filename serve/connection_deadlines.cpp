@@ -84,9 +84,11 @@ void ConnectionDeadlines::ShutDownLate(Clock::time_point now)
     for (Watch* watch : watches_) {
         if (watch->shutDown || watch->deadline.load(std::memory_order_relaxed) > Ticks(now))
             continue;
+        // Counted first: a client that sees its connection end may ask
+        // /metrics at once.
+        metrics_.CountDeadlineClose();
         shutdown(watch->fd, SHUT_RDWR);
         watch->shutDown = true;
-        metrics_.CountDeadlineClose();
     }
 }
 

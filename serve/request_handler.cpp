@@ -89,6 +89,7 @@ HttpResponse RequestHandler::LookUpQuery(std::string_view query, const ServedTab
     if (!read.number)
         return ErrorResponse(400, "no number: ask for /v1/lookup?number=...");
     HttpResponse response{200, kJsonType, {}, ""};
+    response.body.reserve(2 * kAnswerBytes);
     const AnswerKind kind =
         AppendAnswer(response.body, served, *read.number, read.options, ThreadScratch());
     response.body += '\n';

@@ -3,7 +3,6 @@
 #include <getopt.h>
 
 #include <charconv>
-#include <limits>
 #include <string_view>
 
 namespace kelvarin::serve {

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace kelvarin::serve::testing {
@@ -215,20 +217,36 @@ TEST_F(ServerTest, AChunkedBodyOverTheLimitIsRefused)
     EXPECT_TRUE(endless.ClosedWithin(2s));
 }
 
+// A request is counted once its answer has gone, after the client may
+// already have read it: the counts are waited for.
 TEST_F(ServerTest, MetricsCountWhatWasAnswered)
 {
     Ask(Get("/v1/lookup?number=01058800001"));
     Ask(Get("/v1/lookup?number=abc"));
     Ask(Get("/nowhere"));
-    const std::optional<HttpAnswer> answer = Ask(Get("/metrics"));
-    ASSERT_TRUE(answer);
-    for (const char* line : {"kelvarin_http_requests_total{path=\"/v1/lookup\",status=\"200\"} 2\n",
-                             "kelvarin_http_requests_total{path=\"other\",status=\"404\"} 1\n",
-                             "kelvarin_lookups_total{result=\"found\"} 1\n",
-                             "kelvarin_lookups_total{result=\"invalid\"} 1\n",
-                             "kelvarin_http_request_duration_seconds_count 3\n"})
-        EXPECT_NE(answer->body.find(line), std::string::npos) << line << answer->body;
-    EXPECT_NE(answer->body.find("kelvarin_table_lines "), std::string::npos);
+    const std::vector<std::string> lines = {
+        "kelvarin_http_requests_total{path=\"/v1/lookup\",status=\"200\"} 2\n",
+        "kelvarin_http_requests_total{path=\"other\",status=\"404\"} 1\n",
+        "kelvarin_lookups_total{result=\"found\"} 1\n",
+        "kelvarin_lookups_total{result=\"invalid\"} 1\n"};
+    std::string text;
+    const auto allThere = [&] {
+        return std::all_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return text.find(line) != std::string::npos;
+        });
+    };
+    for (const auto until = std::chrono::steady_clock::now() + 2s;
+         !allThere() && std::chrono::steady_clock::now() < until;
+         std::this_thread::sleep_for(10ms)) {
+        const std::optional<HttpAnswer> answer = Ask(Get("/metrics"));
+        text = answer ? answer->body : std::string();
+    }
+    for (const std::string& line : lines)
+        EXPECT_NE(text.find(line), std::string::npos) << line << text;
+    const std::size_t count = text.find("kelvarin_http_request_duration_seconds_count ");
+    ASSERT_NE(count, std::string::npos) << text;
+    EXPECT_GE(std::stoi(text.substr(count + 45)), 3) << text;
+    EXPECT_NE(text.find("kelvarin_table_lines "), std::string::npos);
 }
 
 TEST_F(ServerTest, AccessLogHasALineForEachRequest)
