@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzzers with clang and runs each in turn for SECONDS (default
 # 600), or only the NAMEs given: table_file, phone_dat, search_differential,
-# gbk_roundtrip, profile_text, written_number, serve_request.
+# gbk_roundtrip, profile_text, written_number, serve_request, bulk_text,
+# bulk_xlsx.
 #
 #   fuzz/run.sh [SECONDS] [NAME...]
 #
@@ -15,7 +16,8 @@ cd "$(dirname "$0")/.."
 seconds=${1:-600}
 [ $# -gt 0 ] && shift
 names=("$@")
-[ ${#names[@]} -gt 0 ] || names=(table_file phone_dat search_differential gbk_roundtrip profile_text written_number serve_request)
+[ ${#names[@]} -gt 0 ] || names=(table_file phone_dat search_differential gbk_roundtrip profile_text written_number serve_request
+  bulk_text bulk_xlsx)
 build=build/fuzz
 
 source scripts/packages.sh

@@ -2,10 +2,11 @@
 # installs the missing ones. Sourced by run.sh, test.sh and the scripts under
 # bench/, fuzz/ and tests/.
 
-# Building and starting the programs (kelvarin-serve needs libmicrohttpd).
+# Building and starting the programs (kelvarin-serve needs libmicrohttpd;
+# bulk lookup reads .xlsx with libzip and writes it with libxlsxwriter).
 KELVARIN_RUN_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  libicu-dev libphonenumber-dev libmicrohttpd-dev
+  libicu-dev libphonenumber-dev libmicrohttpd-dev libzip-dev libxlsxwriter-dev
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libgl-dev
   qt6-translations-l10n fonts-wqy-zenhei
 )
@@ -14,13 +15,14 @@ KELVARIN_RUN_PACKAGES=(
 KELVARIN_HEADLESS_PACKAGES=(xvfb xauth xdotool imagemagick)
 
 # Building and running every test suite: GoogleTest, a virtual display for
-# the windows, the install checks, the Python module's tests, and wrk for
-# kelvarin-serve's tests under load.
+# the windows, the install checks, the Python module's tests, wrk for
+# kelvarin-serve's tests under load, and openpyxl to read exported workbooks.
 KELVARIN_TEST_PACKAGES=(
   libgtest-dev libgmock-dev clang-format qt6-base-private-dev
   xvfb xauth openbox fonts-noto-cjk
   help2man man-db desktop-file-utils appstream lintian wrk
   pybind11-dev python3-dev python3-pytest python3-pandas python3-dask python3-distributed
+  python3-openpyxl
 )
 
 # The fuzzers (clang with libFuzzer and the sanitizers' runtime) and the

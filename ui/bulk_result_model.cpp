@@ -1,0 +1,197 @@
+#include "bulk_result_model.h"
+
+#include "bulk_row_order.h"
+
+#include <array>
+
+namespace kelvarin::bulk {
+namespace {
+
+const std::array<QString, kBulkColumnCount> kHeaders = {
+    QStringLiteral("行号"), QStringLiteral("原文"), QStringLiteral("号码"),
+    QStringLiteral("有效"), QStringLiteral("精度"), QStringLiteral("归属地"),
+    QStringLiteral("省份"), QStringLiteral("城市"), QStringLiteral("运营商"),
+    QStringLiteral("区号")};
+
+QString FromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+const QString kLostZero = QStringLiteral("以数字存储：开头的0已丢失，按所写查询");
+
+}  // namespace
+
+BulkResultModel::BulkResultModel(std::unique_ptr<BulkLookupRun> run, QObject* parent)
+    : QAbstractTableModel(parent),
+      run_(std::move(run)),
+      chunkDone_((run_->RowCount() + BulkLookupRun::kChunkRows - 1) / BulkLookupRun::kChunkRows)
+{
+    connect(run_.get(), &BulkLookupRun::chunkDone, this, &BulkResultModel::ChunkDone);
+    connect(run_.get(), &BulkLookupRun::finished, this, &BulkResultModel::RunFinished);
+    run_->Start();
+}
+
+// The run's workers stop before the model they tell goes.
+BulkResultModel::~BulkResultModel()
+{
+    run_->disconnect(this);
+    run_.reset();
+}
+
+int BulkResultModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return static_cast<int>(shown_ ? shown_->size() : arrived_);
+}
+
+int BulkResultModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : kBulkColumnCount;
+}
+
+std::size_t BulkResultModel::RunRow(int row) const
+{
+    const auto place = static_cast<std::size_t>(row);
+    return shown_ ? (*shown_)[place] : place;
+}
+
+QVariant BulkResultModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const std::size_t runRow = RunRow(index.row());
+    switch (role) {
+        case Qt::DisplayRole: return Text(runRow, static_cast<BulkColumn>(index.column()));
+        case kRunRowRole: return QVariant::fromValue<qulonglong>(runRow);
+        case kStoredAsNumberRole: return run_->Cells().StoredAsNumber(runRow);
+        case Qt::ToolTipRole:
+            return run_->Cells().StoredAsNumber(runRow) ? QVariant(kLostZero) : QVariant();
+        default: return {};
+    }
+}
+
+QVariant BulkResultModel::Text(std::size_t runRow, BulkColumn column) const
+{
+    const RowAnswer& answer = run_->AnswerOf(runRow);
+    const bool found = answer.status == RowStatus::Found;
+    const Answer* const shown = found ? &run_->Book().At(answer.answer) : nullptr;
+    const auto field = [&](auto member) {
+        return shown ? FromUtf8(run_->Book().Table().FieldSet(shown->fieldSet).*member) : QString();
+    };
+    switch (column) {
+        case BulkColumn::Row: return QVariant::fromValue<qulonglong>(run_->Cells().RowOf(runRow));
+        case BulkColumn::Written: return FromUtf8(run_->Cells().TextOf(runRow));
+        case BulkColumn::Number: return QString::fromStdString(answer.NumberText());
+        case BulkColumn::Valid:
+            if (answer.status != RowStatus::Invalid)
+                return QStringLiteral("是");
+            return run_->Cells().StoredAsNumber(runRow) ? QStringLiteral("否（开头的0已丢失）")
+                                                        : QStringLiteral("否");
+        case BulkColumn::Level: return found ? QVariant(int{answer.level}) : QVariant();
+        case BulkColumn::Location:
+            return shown                                  ? FromUtf8(shown->location)
+                   : answer.status == RowStatus::NotFound ? QStringLiteral("未找到")
+                                                          : QString();
+        case BulkColumn::Province: return field(&EntryFields::province);
+        case BulkColumn::City: return field(&EntryFields::city);
+        case BulkColumn::Carrier: return field(&EntryFields::carrier);
+        case BulkColumn::AreaCode: return field(&EntryFields::areaCode);
+    }
+    return {};
+}
+
+QVariant BulkResultModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+        section >= kBulkColumnCount)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    return kHeaders[static_cast<std::size_t>(section)];
+}
+
+void BulkResultModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= kBulkColumnCount)
+        sort_.reset();
+    else
+        sort_ = std::make_pair(static_cast<BulkColumn>(column), order);
+    Rebuild();
+}
+
+void BulkResultModel::SetFilter(const RowFilter& filter)
+{
+    filter_ = filter;
+    Rebuild();
+}
+
+// The rows shown, anew from the rows arrived.
+void BulkResultModel::Rebuild()
+{
+    beginResetModel();
+    if (filter_.LetsAllThrough() && !sort_) {
+        shown_.reset();
+    } else {
+        shown_.emplace();
+        RowMatcher matcher(filter_, *run_);
+        for (std::size_t row = 0; row < arrived_; ++row)
+            if (matcher.Matches(row))
+                shown_->push_back(static_cast<uint32_t>(row));
+        if (sort_)
+            SortRows(*shown_, sort_->first, sort_->second, *run_);
+    }
+    endResetModel();
+}
+
+// A chunk shows once every chunk before it is done, so that rows arrive in
+// their order.
+void BulkResultModel::ChunkDone(qulonglong begin, qulonglong)
+{
+    chunkDone_[begin / BulkLookupRun::kChunkRows] = true;
+    std::size_t end = arrived_;
+    while (end < run_->RowCount() && chunkDone_[end / BulkLookupRun::kChunkRows])
+        end = std::min(end + BulkLookupRun::kChunkRows, run_->RowCount());
+    if (end == arrived_)
+        return;
+    counter_.Add(*run_, arrived_, end);
+    std::vector<uint32_t> joining;
+    if (shown_) {
+        RowMatcher matcher(filter_, *run_);
+        for (std::size_t row = arrived_; row < end; ++row)
+            if (matcher.Matches(row))
+                joining.push_back(static_cast<uint32_t>(row));
+    }
+    const std::size_t first = static_cast<std::size_t>(rowCount());
+    const std::size_t added = shown_ ? joining.size() : end - arrived_;
+    if (added > 0)
+        beginInsertRows({}, static_cast<int>(first), static_cast<int>(first + added - 1));
+    arrived_ = end;
+    if (shown_)
+        shown_->insert(shown_->end(), joining.begin(), joining.end());
+    if (added > 0)
+        endInsertRows();
+    Q_EMIT countsChanged();
+}
+
+void BulkResultModel::RunFinished(bool cancelled)
+{
+    finished_ = true;
+    if (sort_)
+        Rebuild();
+    Q_EMIT countsChanged();
+    Q_EMIT lookupFinished(cancelled);
+}
+
+BulkCounts BulkResultModel::Counts(const std::string& province) const
+{
+    return counter_.Counts(run_->Book(), province);
+}
+
+RowsToExport BulkResultModel::ShownRows() const
+{
+    if (shown_)
+        return run_->Export(arrived_, std::span<const uint32_t>(*shown_));
+    return run_->Export(arrived_, std::nullopt);
+}
+
+}  // namespace kelvarin::bulk
