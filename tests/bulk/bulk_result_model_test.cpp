@@ -81,19 +81,26 @@ protected:
 // what one lookup after another finds.
 TEST_F(BulkModel, RowsArriveInOrderWithTheirAnswers)
 {
-    const std::vector<std::string> texts = Texts(5 * BulkLookupRun::kChunkRows + 17);
+    const std::vector<std::string> texts = Texts(12 * BulkLookupRun::kChunkRows + 17);
+    const LookedUpRows one(table_, texts);
     auto model = Started(texts);
     int expectedFirst = 0;
     bool inOrder = true;
+    int shownBeforeLookedUp = 0;
     QObject::connect(model.get(), &QAbstractItemModel::rowsInserted,
                      [&](const QModelIndex&, int first, int last) {
                          inOrder = inOrder && first == expectedFirst;
                          expectedFirst = last + 1;
+                         // A row shows with its answer, never before it.
+                         for (int row = first; row <= last; row += 101)
+                             if (Cell(*model, row, BulkColumn::Number).toStdString() !=
+                                 one.answers[static_cast<std::size_t>(row)].NumberText())
+                                 ++shownBeforeLookedUp;
                      });
     WaitFor(*model);
     EXPECT_TRUE(inOrder);
+    EXPECT_EQ(shownBeforeLookedUp, 0);
     ASSERT_EQ(model->rowCount(), static_cast<int>(texts.size()));
-    const LookedUpRows one(table_, texts);
     for (int row = 0; row < model->rowCount(); row += 997) {
         const RowAnswer& answer = one.answers[static_cast<std::size_t>(row)];
         EXPECT_EQ(Cell(*model, row, BulkColumn::Row), QString::number(row + 1));

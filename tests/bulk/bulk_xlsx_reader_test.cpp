@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <string>
 #include <vector>
 
@@ -221,9 +223,42 @@ TEST_P(XlsxRefusal, SaysWhy)
 INSTANTIATE_TEST_SUITE_P(Cases, XlsxRefusal, ::testing::ValuesIn(kRefusals()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// What inflates past the cap is refused even when the archive says less:
-// counted as it inflates, not taken from the directory.
-TEST(XlsxRefusal, CountsWhatInflatesAcrossParts)
+// The sheet's sizes in the zip's headers set to 1,000 bytes: an archive that
+// hides how much a part inflates to.
+std::string Understated(std::string zip)
+{
+    const std::string name = "xl/worksheets/sheet1.xml";
+    const auto setSize = [&](std::size_t header, std::size_t sizeOffset) {
+        const uint32_t size = 1000;
+        std::memcpy(zip.data() + header + sizeOffset, &size, sizeof size);
+    };
+    for (std::size_t at = zip.find(name); at != std::string::npos; at = zip.find(name, at + 1)) {
+        if (at >= 30 && zip.compare(at - 30, 4, "PK\x03\x04") == 0)
+            setSize(at - 30, 22);
+        else if (at >= 46 && zip.compare(at - 46, 4, "PK\x01\x02") == 0)
+            setSize(at - 46, 24);
+    }
+    return zip;
+}
+
+// What a part inflates to is counted as it inflates, not taken from the
+// headers.
+TEST(XlsxRefusal, AnUnderstatedSizeIsNoWayPastTheCap)
+{
+    XlsxReadOptions options;
+    options.limits.mostInflatedBytes = 1 << 20;
+    try {
+        ReadXlsx(Understated(InflatingSheet(2 << 20)), options);
+        FAIL() << "read";
+    } catch (const BulkInputError& error) {
+        EXPECT_NE(std::string(error.what()).find("inflate to more than 1 MB"), std::string::npos)
+            << error.what();
+    }
+}
+
+// The cap is on what the parts inflate to: a workbook just under it is
+// read, the same just over it refused.
+TEST(XlsxRefusal, TheCapIsOnWhatInflates)
 {
     XlsxReadOptions options;
     options.limits.mostInflatedBytes = 1 << 20;
