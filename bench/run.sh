@@ -62,6 +62,9 @@ bench/phone_dat_load.py "$lookup" "$phone_dat_entries" "$table_runs" "$results" 
 
 echo "== Python module: the same numbers, lookup_many and annotate against phonenumbers"
 PYTHONPATH=$build/python /usr/bin/python3 bench/python_bench.py "$numbers" 5 >"$results/python.txt"
+echo "== Python module: fixed, mobile and invalid numbers against phonenumbers; annotate's memory"
+PYTHONPATH=$build/python /usr/bin/python3 bench/python_annotate_bench.py "$numbers" 5 \
+  >"$results/python-annotate.txt"
 
 echo "== desktop start-up: $startup_runs fresh processes after 2 warm-up runs, on Xvfb"
 startup_json=$results/startup.jsonl
@@ -91,6 +94,7 @@ PY
 cat "$results/table.txt"
 cat "$results/phone-dat.txt"
 cat "$results/python.txt"
+cat "$results/python-annotate.txt"
 python3 - "$startup_json" <<'PY'
 import json, statistics, sys
 runs = [json.loads(line) for line in open(sys.argv[1])]
