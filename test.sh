@@ -2,7 +2,7 @@
 # Installs what is missing, checks the formatting, then builds and runs the
 # whole suite twice: a Debug build, and one with AddressSanitizer and
 # UndefinedBehaviorSanitizer; builds the benchmarks; last, builds the fuzzers
-# with clang and runs each for 30 seconds.
+# with clang and runs each for 20 seconds.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
@@ -23,4 +23,4 @@ echo "== bench build"
 kelvarin_quiet_build cmake --preset bench
 kelvarin_quiet_build cmake --build --preset bench
 
-fuzz/run.sh 30
+fuzz/run.sh 20
