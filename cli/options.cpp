@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include "long_options.h"
+
 #include <getopt.h>
 
 #include <string_view>
@@ -191,62 +193,20 @@ void Take(Options& options, OptionId id, const char* value)
     }
 }
 
-// getopt_long takes any unambiguous start of a name (--tab for --table);
-// here only whole names count, so that an option added later cannot make
-// a shortened one that a script relies on ambiguous.
-bool IsShortenedOrUnknown(std::string_view argument)
-{
-    if (argument.substr(0, 2) != "--")
-        return false;
-    const std::string_view name = argument.substr(2, argument.find('=') - 2);
-    for (const option& known : kLongOptions)
-        if (known.name != nullptr && name == known.name)
-            return false;
-    return true;
-}
-
 // Refuses `argument`: a shortened or unknown name, or what getopt_long
 // refused, as ':' (a value missing) or '?'.
 [[noreturn]] void Refuse(int result, std::string_view argument)
 {
-    if (IsShortenedOrUnknown(argument))
-        throw UsageError("unknown option " + std::string(argument));
-    const std::string name(argument.substr(0, argument.find('=')));
-    if (result == ':')
-        throw UsageError(name + " needs a value");
-    if (argument.substr(0, 2) == "--")
-        throw UsageError(name + " takes no value");
+    if (std::optional<std::string> fault = LongOptionFault(result, argument, kLongOptions))
+        throw UsageError(*fault);
     throw UsageError("unknown option -" + std::string(1, static_cast<char>(optopt)));
 }
-
-// The arguments as getopt_long takes them: after a program name, ended by null.
-class ArgumentVector final {
-public:
-    explicit ArgumentVector(const std::vector<std::string>& arguments) : texts_(arguments)
-    {
-        pointers_.push_back(name_);
-        for (std::string& text : texts_)
-            pointers_.push_back(text.data());
-        pointers_.push_back(nullptr);
-    }
-    ArgumentVector(const ArgumentVector&) = delete;
-    ArgumentVector& operator=(const ArgumentVector&) = delete;
-
-    int Count() const { return static_cast<int>(pointers_.size()) - 1; }
-    char** Data() { return pointers_.data(); }
-    std::string_view At(int i) const { return pointers_[static_cast<std::size_t>(i)]; }
-
-private:
-    char name_[16] = "kelvarin-lookup";
-    std::vector<std::string> texts_;
-    std::vector<char*> pointers_;
-};
 
 }  // namespace
 
 Options ParseOptions(const std::vector<std::string>& arguments)
 {
-    ArgumentVector argv(arguments);
+    ArgumentVector argv("kelvarin-lookup", arguments);
     Options options;
     optind = 0;  // a scan of its own: glibc starts over, forgetting an earlier one
     opterr = 0;  // the messages are ours
@@ -258,7 +218,7 @@ Options ParseOptions(const std::vector<std::string>& arguments)
             getopt_long(argv.Count(), argv.Data(), kShortOptions, kLongOptions, nullptr);
         if (result == -1)
             break;
-        if (result == ':' || result == '?' || IsShortenedOrUnknown(argv.At(at)))
+        if (result == ':' || result == '?' || IsShortenedOrUnknown(argv.At(at), kLongOptions))
             Refuse(result, argv.At(at));
         Take(options, static_cast<OptionId>(result), optarg);
     }

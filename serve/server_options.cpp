@@ -1,5 +1,7 @@
 #include "server_options.h"
 
+#include "long_options.h"
+
 #include <getopt.h>
 
 #include <charconv>
@@ -205,59 +207,21 @@ void Take(ServerOptions& options, OptionId id, const char* value)
     }
 }
 
-bool IsShortenedOrUnknown(std::string_view argument)
-{
-    if (argument.substr(0, 2) != "--")
-        return false;
-    const std::string_view name = argument.substr(2, argument.find('=') - 2);
-    for (const option& known : kLongOptions)
-        if (known.name != nullptr && name == known.name)
-            return false;
-    return true;
-}
-
 [[noreturn]] void Refuse(int result, std::string_view argument)
 {
     if (result == 1)
         throw UsageError(
             std::string("kelvarin-serve takes no operands, not '").append(argument).append("'"));
-    if (IsShortenedOrUnknown(argument))
-        throw UsageError(std::string("unknown option ").append(argument));
-    const std::string name(argument.substr(0, argument.find('=')));
-    if (result == ':')
-        throw UsageError(name + " needs a value");
-    if (argument.substr(0, 2) == "--")
-        throw UsageError(name + " takes no value");
+    if (std::optional<std::string> fault = cli::LongOptionFault(result, argument, kLongOptions))
+        throw UsageError(*fault);
     throw UsageError(std::string("unknown option ").append(argument));
 }
-
-class ArgumentVector final {
-public:
-    explicit ArgumentVector(const std::vector<std::string>& arguments) : texts_(arguments)
-    {
-        pointers_.push_back(name_);
-        for (std::string& text : texts_)
-            pointers_.push_back(text.data());
-        pointers_.push_back(nullptr);
-    }
-    ArgumentVector(const ArgumentVector&) = delete;
-    ArgumentVector& operator=(const ArgumentVector&) = delete;
-
-    int Count() const { return static_cast<int>(pointers_.size()) - 1; }
-    char** Data() { return pointers_.data(); }
-    std::string_view At(int i) const { return pointers_[static_cast<std::size_t>(i)]; }
-
-private:
-    char name_[15] = "kelvarin-serve";
-    std::vector<std::string> texts_;
-    std::vector<char*> pointers_;
-};
 
 }  // namespace
 
 ServerOptions ParseServerOptions(const std::vector<std::string>& arguments)
 {
-    ArgumentVector argv(arguments);
+    cli::ArgumentVector argv("kelvarin-serve", arguments);
     ServerOptions options;
     optind = 0;
     opterr = 0;
@@ -267,7 +231,8 @@ ServerOptions ParseServerOptions(const std::vector<std::string>& arguments)
             getopt_long(argv.Count(), argv.Data(), kShortOptions, kLongOptions, nullptr);
         if (result == -1)
             break;
-        if (result == 1 || result == ':' || result == '?' || IsShortenedOrUnknown(argv.At(at)))
+        if (result == 1 || result == ':' || result == '?' ||
+            cli::IsShortenedOrUnknown(argv.At(at), kLongOptions))
             Refuse(result, argv.At(at));
         Take(options, static_cast<OptionId>(result), optarg);
     }
