@@ -11,8 +11,6 @@ namespace {
 using cli::Encoding;
 using cli::RowFormat;
 
-constexpr std::size_t kRowsABlock = 16 * 1024;
-
 }  // namespace
 
 CsvRows::CsvRows(const RowsToExport& rows)
@@ -61,17 +59,10 @@ bool ExportCsv(const QString& path, const RowsToExport& rows, const ExportProgre
     AtomicStreamOutput output(path);
     output.Write(CsvRows::Header());
     CsvRows csv(rows);
-    std::string block;
-    for (std::size_t first = 0; first < rows.Count(); first += kRowsABlock) {
-        const std::size_t end = std::min(first + kRowsABlock, rows.Count());
-        block.clear();
-        csv.Append(block, first, end);
-        output.Write(block);
-        if (progress && !progress(end))
-            return false;
-    }
-    output.Commit();
-    return true;
+    return WriteRowBlocks(output, rows, progress,
+                          [&](std::string& block, std::size_t first, std::size_t end) {
+                              csv.Append(block, first, end);
+                          });
 }
 
 }  // namespace kelvarin::bulk

@@ -4,10 +4,12 @@
 #include "bulk_cells.h"
 #include "bulk_row_lookup.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
+#include <string>
 
 // What an export writes: the rows looked up, all or those a filter shows,
 // and how it tells its progress.
@@ -29,5 +31,26 @@ struct RowsToExport {
 // Told how many rows are written, every few thousand; false cancels the
 // export, which then leaves no file behind.
 using ExportProgress = std::function<bool(std::size_t written)>;
+
+// Writes `rows` to `output` in blocks that `appendBlock(block, first, end)`
+// makes of rows [first, end), telling `progress` after each, and commits the
+// output; false, with nothing committed, when `progress` cancels.
+template <typename Output, typename AppendBlock>
+bool WriteRowBlocks(Output& output, const RowsToExport& rows, const ExportProgress& progress,
+                    AppendBlock&& appendBlock)
+{
+    constexpr std::size_t kRowsABlock = 16 * 1024;
+    std::string block;
+    for (std::size_t first = 0; first < rows.Count(); first += kRowsABlock) {
+        const std::size_t end = std::min(first + kRowsABlock, rows.Count());
+        block.clear();
+        appendBlock(block, first, end);
+        output.Write(block);
+        if (progress && !progress(end))
+            return false;
+    }
+    output.Commit();
+    return true;
+}
 
 }  // namespace kelvarin::bulk

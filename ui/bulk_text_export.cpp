@@ -9,8 +9,6 @@
 namespace kelvarin::bulk {
 namespace {
 
-constexpr std::size_t kRowsABlock = 16 * 1024;
-
 void AppendLine(std::string& out, std::string_view gbkLine)
 {
     out.append(gbkLine).append("\r\n");
@@ -42,17 +40,10 @@ void AppendLogText(std::string& out, const RowsToExport& rows, std::size_t first
 bool ExportLogText(const QString& path, const RowsToExport& rows, const ExportProgress& progress)
 {
     AtomicStreamOutput output(path);
-    std::string block;
-    for (std::size_t first = 0; first < rows.Count(); first += kRowsABlock) {
-        const std::size_t end = std::min(first + kRowsABlock, rows.Count());
-        block.clear();
-        AppendLogText(block, rows, first, end);
-        output.Write(block);
-        if (progress && !progress(end))
-            return false;
-    }
-    output.Commit();
-    return true;
+    return WriteRowBlocks(output, rows, progress,
+                          [&](std::string& block, std::size_t first, std::size_t end) {
+                              AppendLogText(block, rows, first, end);
+                          });
 }
 
 }  // namespace kelvarin::bulk
