@@ -3,6 +3,7 @@
 #include "number_search.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <random>
 #include <string_view>
 
@@ -10,6 +11,7 @@ namespace kelvarin::bench {
 namespace {
 
 constexpr int kGrownFromKeysPercent = 80;
+constexpr int kOneInvalidIn = 997;
 
 std::string_view LeadingDigits(std::string_view text)
 {
@@ -23,6 +25,22 @@ int HitLevel(const LocationTable& table, const std::string& number)
     std::vector<uint32_t> scratch;
     const BestMatch match = FindBestMatch(table, number, true, scratch);
     return match.Found() ? match.level : 0;
+}
+
+// The keys of `length` digits that begin with one of `starts`.
+std::vector<std::string_view> KeysBeginning(const LocationTable& table, std::size_t length,
+                                            std::initializer_list<std::string_view> starts)
+{
+    std::vector<std::string_view> keys;
+    for (int32_t i = 0; i < table.EntryCount(); ++i) {
+        const std::string_view digits = LeadingDigits(table.EntryText(i));
+        if (digits.size() != length)
+            continue;
+        for (const std::string_view start : starts)
+            if (digits.substr(0, start.size()) == start)
+                keys.push_back(digits);
+    }
+    return keys;
 }
 
 std::string Padded(std::string_view digits, std::size_t length, char filler)
@@ -96,6 +114,33 @@ std::vector<std::string> MixedNumbers(const LocationTable& table, int count, uin
         number.resize(std::min(number.size(), length));
         while (number.size() < length)
             number.push_back(static_cast<char>('0' + below(10)));
+        numbers.push_back(number);
+    }
+    return numbers;
+}
+
+std::vector<std::string> LightNumbers(const LocationTable& table, int count, uint32_t seed)
+{
+    const std::vector<std::string_view> fixed = KeysBeginning(table, 6, {"0"});
+    const std::vector<std::string_view> mobile = KeysBeginning(table, 7, {"13", "15", "18"});
+    std::mt19937_64 random(seed);
+    const auto below = [&](uint64_t bound) {
+        return std::uniform_int_distribution<uint64_t>(0, bound - 1)(random);
+    };
+    std::vector<std::string> numbers;
+    numbers.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const bool fixedLine = below(2) == 0 && !fixed.empty();
+        const std::vector<std::string_view>& keys = fixedLine ? fixed : mobile;
+        if (keys.empty())
+            break;
+        std::string number(keys[below(keys.size())]);
+        const bool shortAreaCode = number[1] == '1' || number[1] == '2';
+        const std::size_t length = fixedLine && !shortAreaCode ? 12 : 11;
+        while (number.size() < length)
+            number.push_back(static_cast<char>('0' + below(10)));
+        if (i % kOneInvalidIn == kOneInvalidIn - 1)
+            number.resize(10);
         numbers.push_back(number);
     }
     return numbers;

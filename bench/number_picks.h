@@ -31,4 +31,11 @@ PickedNumber PickMiss(const LocationTable& table);
 // begin with (they hit high), the rest random digits after 0 or 1.
 std::vector<std::string> MixedNumbers(const LocationTable& table, int count, uint32_t seed);
 
+// `count` numbers that each find one short entry, the common case of a
+// call record: half fixed lines with the area codes of the table's 6-digit
+// keys (3 digits for 010 and 02x, 11 digits in all; 4 digits otherwise, 12
+// in all), half mobile numbers of its 13x, 15x and 18x blocks; one in 997
+// cut to 10 digits, invalid.
+std::vector<std::string> LightNumbers(const LocationTable& table, int count, uint32_t seed);
+
 }  // namespace kelvarin::bench

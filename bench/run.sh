@@ -2,7 +2,9 @@
 # Builds in Release and runs every benchmark: the Google Benchmark program
 # (lookups on the shipped table, against table size, against libphonenumber's
 # geocoder, table load), then kelvarin-lookup --batch end to end over a
-# million numbers (with one job, and with the default of one a processor),
+# million numbers (with one job, and with the default of one a processor;
+# the heavy mix grown from the table's keys, and a light mix of numbers that
+# each find one short entry),
 # then kelvarin-lookup reading a million-line --table file and a phone.dat
 # of half a million entries (time and peak memory), then the Python module
 # over the same numbers against the phonenumbers library, then the desktop
@@ -37,6 +39,11 @@ numbers=$results/numbers.txt
 # extension, which only the parser reads), for --lenient.
 written=$results/written.txt
 "$build/bench/kelvarin-benchgen" written "$batch_numbers" 5 >"$written"
+# A light mix: area codes of 3 and 4 digits and common mobile blocks, one
+# short entry a number, one in 997 invalid. The lookups cost little, so it
+# shows what reading and handing over the input cost the jobs.
+light=$results/light.txt
+"$build/bench/kelvarin-benchgen" light "$batch_numbers" 5 >"$light"
 lookup=$build/cli/kelvarin-lookup
 # Exit status 1 only says that some numbers found nothing. Rows go to
 # /dev/null, so the figures leave out the disk. Every --batch run but the
@@ -46,6 +53,8 @@ hyperfine -N -i --warmup 2 --runs 10 --output=null --export-json "$results/batch
   --command-name "tsv" "$lookup --batch $numbers" \
   --command-name "jsonl" "$lookup --batch $numbers --format jsonl" \
   --command-name "csv" "$lookup --batch $numbers --format csv" \
+  --command-name "light mix, one job" "$lookup --batch $light --jobs 1" \
+  --command-name "light mix" "$lookup --batch $light" \
   --command-name "lenient, the same numbers" "$lookup --batch --lenient $numbers" \
   --command-name "lenient, written forms" "$lookup --batch --lenient $written" \
   --command-name "one number (process start, table load, lookup)" "$lookup 01058800001" \
@@ -88,8 +97,11 @@ for run in runs:
 medians = {run["command"]: run["median"] for run in runs}
 print(f"  --lenient on numbers already in the search's form takes"
       f" {medians['lenient, the same numbers'] / medians['tsv']:.2f} times the strict run")
-print(f"  --batch with one job for each of the {len(os.sched_getaffinity(0))} processors runs"
-      f" {medians['tsv, one job'] / medians['tsv']:.2f} times as fast as --jobs 1")
+for mix, one, default in (("heavy", "tsv, one job", "tsv"),
+                          ("light", "light mix, one job", "light mix")):
+    print(f"  --batch on the {mix} mix with one job for each of the"
+          f" {len(os.sched_getaffinity(0))} processors runs"
+          f" {medians[one] / medians[default]:.2f} times as fast as --jobs 1")
 PY
 cat "$results/table.txt"
 cat "$results/phone-dat.txt"

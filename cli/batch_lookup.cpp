@@ -84,8 +84,8 @@ std::unique_ptr<ProgressBar> ProgressFor(const NumberInput& input)
 }
 
 // Looks up the numbers of a chunk and hands its rows over to be written in
-// order; output beyond kSpillBytes goes out early, once the turn has come,
-// so that a chunk whose numbers find many entries each holds no more than that.
+// order; output beyond ChunkRows::kHeldBytes goes out early, once the turn
+// has come.
 class BatchLookup final : public ChunkWorker {
 public:
     BatchLookup(const LocationTable& table, const Options& options, RowParts& rowParts)
@@ -102,27 +102,24 @@ public:
 
     void Process(const NumberChunk& chunk, WritingTurn& turn) override
     {
-        for (const ChunkLine& line : chunk.lines) {
-            // A line cut for its length is no number, whatever its kept part shows.
-            if (line.cut)
-                Refuse(chunk.NumberOf(line));
-            else
-                LookUp(chunk.NumberOf(line), line.lineNumber);
-            if (out_.Bytes() >= kSpillBytes) {
-                turn.Wait();
-                out_.WriteOut();
-            }
-        }
-        turn.Finish(out_);
+        const ChunkCounts counts =
+            ForEachNumber(chunk, [&](std::string_view number, uint64_t line, bool cut) {
+                // A line cut for its length is no number, whatever its kept part shows.
+                if (cut)
+                    Refuse(number);
+                else
+                    LookUp(number, line);
+                if (out_.Bytes() >= ChunkRows::kHeldBytes)
+                    out_.WriteOut(turn.Wait());
+            });
+        turn.Finish(out_, counts);
     }
 
     ExitStatus Status() const { return status_; }
 
 private:
-    static constexpr std::size_t kSpillBytes = 1 << 20;
-
-    // Looks up the number on line `lineNumber` of the input.
-    void LookUp(std::string_view text, uint64_t lineNumber)
+    // Looks up the number on line `line` of the chunk.
+    void LookUp(std::string_view text, uint64_t line)
     {
         if (!lenient_) {
             LookUpNumber(text, text);
@@ -136,10 +133,10 @@ private:
         if (!reading.Read()) {
             Refuse(text);
             // The reason follows the rows before it, where both go to one terminal.
-            std::string message = "kelvarin-lookup: line " + std::to_string(lineNumber) + ": ";
+            std::string message;
             AppendTsvField(message, text);
             message.append(": ").append(reading.reason).push_back('\n');
-            out_.AddMessage(std::move(message));
+            out_.AddLineMessage(line, std::move(message));
             return;
         }
         LookUpNumber(text, reading.number);
@@ -237,10 +234,9 @@ ExitStatus RunBatch(const LocationTable& table, const Options& options)
             throw std::system_error(error, std::generic_category(), "cannot write the results");
     OrderedChunks chunks(options.jobs.value_or(DefaultJobs()),
                          [&] { return std::make_unique<BatchLookup>(table, options, rowParts); });
-    const uint64_t numbers = ReadIntoChunks(input.Fd(), chunks, progress.get());
-    chunks.Finish();
+    ReadIntoChunks(input.Fd(), chunks, progress.get());
     if (progress)
-        progress->Finish(numbers);
+        progress->Finish(chunks.NumbersDone());
     ExitStatus status = kAllFound;
     for (const auto& worker : chunks.Workers())
         status = Worse(status, static_cast<const BatchLookup&>(*worker).Status());

@@ -2,53 +2,64 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string_view>
 #include <vector>
 
-// Reading and writing file descriptors without stdio's buffers: lines in
-// through one buffer of a set size, bytes out in full.
+// Reading and writing file descriptors without stdio's buffers: blocks of
+// whole lines in, bytes out in full.
 namespace kelvarin::cli {
 
 // Writes every byte of `bytes` to `fd`, again after a signal or a short
 // write; returns 0, or the errno of the write that failed.
 [[nodiscard]] int WriteAll(int fd, std::string_view bytes);
 
-// Reads a file descriptor line by line through one buffer, so that memory
-// stays the same however many lines come and however long they are: a line
-// longer than `bufferBytes` is given cut to that size and said to be, the
-// rest of it read past. A number is a few bytes, so nothing that could be one
-// is cut.
-class LineReader final {
+// Whole lines of an input, read as one block, for whoever splits them.
+struct LineBlock {
+    std::vector<char> room;  // kept from block to block: no page is faulted in again
+    std::size_t size = 0;    // bytes of lines at the start of `room`
+    bool cut = false;        // one line longer than the reader takes, cut to that
+
+    std::string_view Text() const { return std::string_view(room.data(), size); }
+};
+
+// Reads a file descriptor in blocks of whole lines, so that several threads
+// can each split a block of their own: a block ends with a '\n' (the last of
+// the input may not), and a line longer than `longestLine` comes alone in a
+// block, cut to that length and said to be, the rest of it read past.
+// Memory stays the same however many lines come and however long they are.
+// A number is a few bytes, so nothing that could be one is cut.
+class LineBlockReader final {
 public:
-    // `beforeRead` runs before each read from the descriptor, which may wait.
-    explicit LineReader(int fd, std::function<void()> beforeRead = {},
-                        std::size_t bufferBytes = 1 << 20);
+    explicit LineBlockReader(int fd, std::size_t readBytes = 64 * 1024,
+                             std::size_t longestLine = 1 << 20);
 
-    // The next line without its '\n'; false at the end of the input. The
-    // view lasts until the next call. Throws std::system_error on a read error.
-    bool Next(std::string_view& line);
-
-    // True when the line last given was longer than `bufferBytes` and given cut.
-    bool LastLineCut() const { return skipping_; }
+    // Fills `block`, reusing its room, with the whole lines of the next read
+    // that brings a line end (reads that bring none go on the line); false at
+    // the end of the input. Throws std::system_error on a read error.
+    bool Next(LineBlock& block);
 
     // Bytes read from the descriptor so far.
     uint64_t BytesRead() const { return bytesRead_; }
 
 private:
-    bool Refill();
-    // The first '\n' of the unread part of the buffer, or null.
-    const char* NextNewline() const;
-    // Reads past the rest of a line that was given cut; false at the end.
-    bool SkipRestOfLine();
+    // Reads into `block` after its `size` bytes; the count, 0 at the end.
+    std::size_t Read(LineBlock& block);
+    // Drops the rest of a cut line from the `count` bytes just read after
+    // the block's `size`; returns how many of them are left, moved there.
+    std::size_t SkipRestOfCutLine(LineBlock& block, std::size_t count);
+    // Ends `block` at its last '\n' among the `count` bytes just read, keeping
+    // what follows for the next block; false when they hold none.
+    bool EndAtLastLineEnd(LineBlock& block, std::size_t count);
+    // A block full without a line end holds one line: room for more of it,
+    // or, beyond `longestLine_`, the line cut.
+    bool GrowOrCut(LineBlock& block);
 
     int fd_;
-    std::function<void()> beforeRead_;
-    std::vector<char> buffer_;
-    std::size_t begin_ = 0;
-    std::size_t end_ = 0;
+    std::size_t readBytes_;
+    std::size_t longestLine_;
+    std::vector<char> rest_;  // the unfinished line after the last block's end
+    bool skipping_ = false;   // reading past a cut line
     bool atEnd_ = false;
-    bool skipping_ = false;
     uint64_t bytesRead_ = 0;
 };
 

@@ -7,18 +7,11 @@
 #include <unistd.h>
 
 #include <iostream>
+#include <string>
 #include <system_error>
 
 namespace kelvarin::cli {
 namespace {
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr uint64_t kNumbersBetweenProgressChecks = 4096;
-
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r';
-}
 
 void WriteRows(std::string_view rows)
 {
@@ -26,61 +19,21 @@ void WriteRows(std::string_view rows)
         throw std::system_error(error, std::generic_category(), "cannot write the results");
 }
 
-class ChunkReader final {
-public:
-    ChunkReader(int fd, OrderedChunks& chunks)
-        : chunks_(chunks), reader_(fd, [this] { HandOver(); }), chunk_(chunks.Spare())
-    {
-    }
-
-    // Reads to the end of the input; `progress` (may be null) follows it.
-    uint64_t ReadAll(ProgressBar* progress)
-    {
-        std::string_view line;
-        for (bool first = true; reader_.Next(line); first = false) {
-            ++lineNumber_;
-            if (first && line.substr(0, kByteOrderMark.size()) == kByteOrderMark)
-                line.remove_prefix(kByteOrderMark.size());
-            const std::string_view number = TrimNumberLine(line);
-            const bool cut = reader_.LastLineCut();
-            if (number.empty() && !cut)
-                continue;
-            chunk_.Add(number, lineNumber_, cut);
-            if (chunk_.Full())
-                HandOver();
-            if (++numbers_ % kNumbersBetweenProgressChecks == 0 && progress)
-                progress->Update(reader_.BytesRead(), numbers_);
-        }
-        HandOver();
-        return numbers_;
-    }
-
-private:
-    void HandOver()
-    {
-        if (!chunk_.Empty())
-            chunks_.Submit(std::exchange(chunk_, chunks_.Spare()));
-    }
-
-    OrderedChunks& chunks_;
-    LineReader reader_;
-    NumberChunk chunk_;
-    uint64_t lineNumber_ = 0;
-    uint64_t numbers_ = 0;
-};
-
 }  // namespace
 
-void ChunkRows::WriteOut()
+void ChunkRows::WriteOut(uint64_t firstLine)
 {
     const std::string_view rows = rows_;
     std::size_t written = 0;
-    for (const auto& [offset, message] : messages_) {
-        WriteRows(rows.substr(written, offset - written));
-        written = offset;
+    for (const Message& message : messages_) {
+        WriteRows(rows.substr(written, message.rowsBefore - written));
+        written = message.rowsBefore;
         // Unbuffered: on a terminal or pipe shared with the rows, it lands
         // between the rows before and after it.
-        std::cerr << message;
+        std::cerr << std::string("kelvarin-lookup: line ")
+                         .append(std::to_string(firstLine + message.line))
+                         .append(": ")
+                         .append(message.text);
     }
     WriteRows(rows.substr(written));
     rows_.clear();
@@ -88,18 +41,15 @@ void ChunkRows::WriteOut()
     messageBytes_ = 0;
 }
 
-std::string_view TrimNumberLine(std::string_view line)
+void ReadIntoChunks(int fd, OrderedChunks& chunks, ProgressBar* progress)
 {
-    while (!line.empty() && IsBlank(line.front()))
-        line.remove_prefix(1);
-    while (!line.empty() && IsBlank(line.back()))
-        line.remove_suffix(1);
-    return line;
-}
-
-uint64_t ReadIntoChunks(int fd, OrderedChunks& chunks, ProgressBar* progress)
-{
-    return ChunkReader(fd, chunks).ReadAll(progress);
+    LineBlockReader reader(fd, NumberChunk::kReadBytes);
+    chunks.Run([&](LineBlock& lines) {
+        const bool read = reader.Next(lines);
+        if (progress)
+            progress->Update(reader.BytesRead(), chunks.NumbersDone());
+        return read;
+    });
 }
 
 }  // namespace kelvarin::cli

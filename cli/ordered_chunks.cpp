@@ -1,17 +1,18 @@
 #include "ordered_chunks.h"
 
+#include <thread>
 #include <utility>
 
 namespace kelvarin::cli {
 
-void WritingTurn::Wait()
+uint64_t WritingTurn::Wait()
 {
-    chunks_.WaitForTurn(sequence_);
+    return chunks_.WaitForTurn(sequence_);
 }
 
-void WritingTurn::Finish(ChunkRows& rows)
+void WritingTurn::Finish(ChunkRows& rows, const ChunkCounts& counts)
 {
-    chunks_.Complete(sequence_, rows);
+    chunks_.Complete(sequence_, rows, counts);
 }
 
 OrderedChunks::OrderedChunks(int jobs,
@@ -20,176 +21,133 @@ OrderedChunks::OrderedChunks(int jobs,
 {
     for (int job = 0; job < jobs; ++job)
         workers_.push_back(makeWorker());
-    if (jobs == 1)
-        return;
+}
+
+void OrderedChunks::Run(const ChunkSource& source)
+{
+    std::vector<std::thread> threads;
     try {
-        for (const auto& worker : workers_)
-            threads_.emplace_back([this, &worker] { Run(*worker); });
+        for (std::size_t job = 1; job < workers_.size(); ++job)
+            threads.emplace_back([this, &source, job] { WorkOn(*workers_[job], source); });
     } catch (...) {
-        // No destructor runs for a constructor that throws: a thread left
-        // joinable would end the process without a word.
-        Stop();
-        throw;
+        // The workers started stop at their next chunk; this one reads none.
+        Fail(std::current_exception());
     }
-}
-
-OrderedChunks::~OrderedChunks()
-{
-    try {
-        Finish();
-    } catch (...) {
-        // Already failing: the error on its way out is the one to report.
-        Stop();
-    }
-}
-
-void OrderedChunks::Submit(NumberChunk chunk)
-{
-    chunk.sequence = submitted_++;
-    if (threads_.empty()) {
-        try {
-            Work(*workers_.front(), chunk);
-        } catch (...) {
-            Fail(std::current_exception());
-            throw;
-        }
-        return;
-    }
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [&] { return chunk.sequence < nextToWrite_ + window_ || failure_; });
-    RethrowFailure();
-    waiting_.push_back(std::move(chunk));
-    changed_.notify_all();
-}
-
-NumberChunk OrderedChunks::Spare()
-{
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (!spares_.empty()) {
-            NumberChunk chunk = std::move(spares_.back());
-            spares_.pop_back();
-            return chunk;
-        }
-    }
-    NumberChunk chunk;
-    chunk.lines.reserve(NumberChunk::kMaxLines);
-    chunk.text.reserve(NumberChunk::kMaxTextBytes);
-    return chunk;
-}
-
-void OrderedChunks::Drain()
-{
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return nextToWrite_ == submitted_ || failure_; });
-    RethrowFailure();
-}
-
-void OrderedChunks::Finish()
-{
-    Drain();
-    Stop();
+    WorkOn(*workers_.front(), source);
+    for (std::thread& thread : threads)
+        thread.join();
     std::lock_guard<std::mutex> lock(mutex_);
-    RethrowFailure();
+    if (failure_)
+        std::rethrow_exception(failure_);
+    if (readFailure_)
+        std::rethrow_exception(readFailure_);
 }
 
-void OrderedChunks::Stop()
+uint64_t OrderedChunks::NumbersDone()
 {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return numbersDone_;
+}
+
+void OrderedChunks::WorkOn(ChunkWorker& worker, const ChunkSource& source)
+{
+    // The worker's own chunk, its room read into again and again.
+    NumberChunk chunk;
+    try {
+        while (Read(source, chunk)) {
+            WritingTurn turn(*this, chunk.sequence);
+            worker.Process(chunk, turn);
+            // Room grown for a line of a megabyte is given back.
+            if (chunk.lines.room.size() > 2 * NumberChunk::kReadBytes)
+                chunk.lines.room = std::vector<char>();
+        }
+    } catch (const Stopped&) {
+    } catch (...) {
+        Fail(std::current_exception());
+    }
+}
+
+// Fills `chunk` with the next one, once the chunks read and not yet written
+// leave room; false at the end of the input or after a failure.
+bool OrderedChunks::Read(const ChunkSource& source, NumberChunk& chunk)
+{
+    const std::lock_guard<std::mutex> reading(reading_);
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        closed_ = true;
+        std::unique_lock<std::mutex> lock(mutex_);
+        written_.wait(lock, [this] { return read_ < nextToWrite_ + window_ || failure_; });
+        if (failure_ || inputEnded_)
+            return false;
     }
-    changed_.notify_all();
-    for (std::thread& thread : threads_)
-        if (thread.joinable())
-            thread.join();
-}
-
-void OrderedChunks::Run(ChunkWorker& worker)
-{
-    for (;;) {
-        NumberChunk chunk;
-        {
-            std::unique_lock<std::mutex> lock(mutex_);
-            changed_.wait(lock, [this] { return !waiting_.empty() || closed_ || failure_; });
-            if (waiting_.empty() || failure_)
-                return;
-            chunk = std::move(waiting_.front());
-            waiting_.pop_front();
+    try {
+        if (!source(chunk.lines)) {
+            inputEnded_ = true;
+            return false;
         }
-        try {
-            Work(worker, chunk);
-        } catch (const Stopped&) {
-            return;
-        } catch (...) {
-            Fail(std::current_exception());
-            return;
-        }
+    } catch (...) {
+        // The rows of what was read still go out before the error is told.
+        inputEnded_ = true;
+        readFailure_ = std::current_exception();
+        return false;
     }
+    std::lock_guard<std::mutex> lock(mutex_);
+    chunk.sequence = read_++;
+    return true;
 }
 
-void OrderedChunks::Work(ChunkWorker& worker, NumberChunk& chunk)
-{
-    WritingTurn turn(*this, chunk.sequence);
-    worker.Process(chunk, turn);
-    Recycle(chunk);
-}
-
-void OrderedChunks::WaitForTurn(uint64_t sequence)
+uint64_t OrderedChunks::WaitForTurn(uint64_t sequence)
 {
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [&] { return (nextToWrite_ == sequence && !writing_) || failure_; });
+    written_.wait(lock, [&] { return (nextToWrite_ == sequence && !writing_) || failure_; });
     if (failure_)
         throw Stopped{};
+    return linesWritten_ + 1;
 }
 
 // Keeps the chunk's output, then writes every finished chunk that is next
 // in order, unless another worker is at it: that one then writes this too.
-void OrderedChunks::Complete(uint64_t sequence, ChunkRows& rows)
+void OrderedChunks::Complete(uint64_t sequence, ChunkRows& rows, const ChunkCounts& counts)
 {
     std::unique_lock<std::mutex> lock(mutex_);
-    ChunkRows kept;
-    if (!spareRows_.empty()) {
-        kept = std::move(spareRows_.back());
-        spareRows_.pop_back();
-    }
+    ChunkRows kept = SpareRows();
     std::swap(kept, rows);
-    finished_.emplace(sequence, std::move(kept));
+    numbersDone_ += counts.numbers;
+    finished_.emplace(sequence, FinishedChunk{std::move(kept), counts.lines});
     if (!writing_)
         WriteReady(lock);
+}
+
+ChunkRows OrderedChunks::SpareRows()
+{
+    if (spareRows_.empty())
+        return ChunkRows();
+    ChunkRows rows = std::move(spareRows_.back());
+    spareRows_.pop_back();
+    return rows;
 }
 
 void OrderedChunks::WriteReady(std::unique_lock<std::mutex>& lock)
 {
     writing_ = true;
     while (!finished_.empty() && finished_.begin()->first == nextToWrite_ && !failure_) {
-        ChunkRows rows = std::move(finished_.begin()->second);
+        FinishedChunk chunk = std::move(finished_.begin()->second);
         finished_.erase(finished_.begin());
+        const uint64_t firstLine = linesWritten_ + 1;
         lock.unlock();
         try {
-            rows.WriteOut();
+            chunk.rows.WriteOut(firstLine);
         } catch (...) {
             lock.lock();
             writing_ = false;
             throw;
         }
         lock.lock();
-        spareRows_.push_back(std::move(rows));
+        spareRows_.push_back(std::move(chunk.rows));
+        linesWritten_ += chunk.lines;
         ++nextToWrite_;
-        changed_.notify_all();
+        written_.notify_all();
     }
     writing_ = false;
-    changed_.notify_all();
-}
-
-void OrderedChunks::Recycle(NumberChunk& chunk)
-{
-    chunk.lines.clear();
-    chunk.text.clear();
-    std::lock_guard<std::mutex> lock(mutex_);
-    // A chunk that grew for a line of a megabyte is not kept.
-    if (chunk.text.capacity() <= 2 * NumberChunk::kMaxTextBytes)
-        spares_.push_back(std::move(chunk));
+    written_.notify_all();
 }
 
 void OrderedChunks::Fail(std::exception_ptr error)
@@ -199,13 +157,7 @@ void OrderedChunks::Fail(std::exception_ptr error)
         if (!failure_)
             failure_ = std::move(error);
     }
-    changed_.notify_all();
-}
-
-void OrderedChunks::RethrowFailure()
-{
-    if (failure_)
-        std::rethrow_exception(failure_);
+    written_.notify_all();
 }
 
 }  // namespace kelvarin::cli

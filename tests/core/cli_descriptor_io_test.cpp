@@ -6,6 +6,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -15,33 +16,41 @@
 namespace kelvarin::cli {
 namespace {
 
-// Every line a reader with a `bufferBytes` buffer gives for `input`, which of
-// them it gave cut, and how many times it read.
+// What a reader gives for `input`: each line of its blocks, which of them
+// came cut, and the blocks.
 struct ReadBack {
     std::vector<std::string> lines;
     std::vector<bool> cut;
-    int reads = 0;
+    std::vector<std::string> blocks;
+    std::vector<std::size_t> rooms;  // the room of the one block filled again and again
 };
 
-ReadBack ReadAll(const std::string& input, std::size_t bufferBytes)
+ReadBack ReadAll(const std::string& input, std::size_t readBytes, std::size_t longestLine)
 {
     std::FILE* file = std::tmpfile();
     std::fwrite(input.data(), 1, input.size(), file);
     std::rewind(file);
     ReadBack back;
-    LineReader reader(
-        fileno(file), [&back] { ++back.reads; }, bufferBytes);
-    std::string_view line;
-    while (reader.Next(line)) {
-        back.lines.emplace_back(line);
-        back.cut.push_back(reader.LastLineCut());
+    LineBlockReader reader(fileno(file), readBytes, longestLine);
+    LineBlock block;
+    while (reader.Next(block)) {
+        back.blocks.emplace_back(block.Text());
+        back.rooms.push_back(block.room.size());
+        std::string_view rest = block.Text();
+        while (!rest.empty()) {
+            const std::size_t end =
+                block.cut ? rest.size() : std::min(rest.find('\n'), rest.size());
+            back.lines.emplace_back(rest.substr(0, end));
+            back.cut.push_back(block.cut);
+            rest.remove_prefix(std::min(end + 1, rest.size()));
+        }
     }
     EXPECT_EQ(reader.BytesRead(), input.size());
     std::fclose(file);
     return back;
 }
 
-TEST(CliLineReader, SplitsLinesAcrossRefills)
+TEST(CliLineBlockReader, GivesWholeLinesWhereverTheReadsEnd)
 {
     const struct {
         std::string input;
@@ -52,19 +61,24 @@ TEST(CliLineReader, SplitsLinesAcrossRefills)
         {"a\nbb\n", {"a", "bb"}},
         {"a\nlast without newline", {"a", "last without newline"}},
         {"0105880000\r\n\n0202220123\n", {"0105880000\r", "", "0202220123"}},
+        {"01058800001\n13800138000\n075512345678\n",
+         {"01058800001", "13800138000", "075512345678"}},
     };
     for (const auto& c : cases) {
-        for (const std::size_t bufferBytes : {24, 4096}) {
-            const ReadBack back = ReadAll(c.input, bufferBytes);
-            EXPECT_EQ(back.lines, c.lines) << c.input;
+        for (const std::size_t readBytes : {3, 5, 24, 4096}) {
+            const ReadBack back = ReadAll(c.input, readBytes, 1 << 20);
+            EXPECT_EQ(back.lines, c.lines) << c.input << " in reads of " << readBytes;
             EXPECT_EQ(back.cut, std::vector<bool>(c.lines.size(), false)) << c.input;
+            // A block ends at a line end, but for the input's last.
+            for (std::size_t i = 0; i + 1 < back.blocks.size(); ++i)
+                EXPECT_EQ(back.blocks[i].back(), '\n') << c.input << " in reads of " << readBytes;
         }
     }
 }
 
-// Memory stays flat however long a line is: it is cut to the buffer's size,
-// and said to be, so that what was cut off is not taken for nothing.
-TEST(CliLineReader, CutsALineLongerThanTheBufferAndReadsOnAfterIt)
+// Memory stays flat however long a line is: it is cut to the longest line
+// taken, and said to be, so that what was cut off is not taken for nothing.
+TEST(CliLineBlockReader, CutsALineLongerThanTheLongestTakenAndReadsOnAfterIt)
 {
     const std::string longLine(50, 'x');
     const struct {
@@ -75,23 +89,42 @@ TEST(CliLineReader, CutsALineLongerThanTheBufferAndReadsOnAfterIt)
         {"ab\n" + longLine + "\ncd", {"ab", "xxxxxxxx", "cd"}, {false, true, false}},
         {longLine, {"xxxxxxxx"}, {true}},
         {longLine + "\n", {"xxxxxxxx"}, {true}},
-        {"12345678\n9", {"12345678", "9"}, {false, false}},  // as long as the buffer
+        {"12345678\n9", {"12345678", "9"}, {false, false}},  // as long as the longest taken
         {"12345678", {"12345678"}, {false}},
         {"123456789\n", {"12345678"}, {true}},  // one byte more
         {"        0101\n", {"        "}, {true}},
         {longLine + "\n" + longLine + "\n\n", {"xxxxxxxx", "xxxxxxxx", ""}, {true, true, false}},
+        {"a\n1234567" + longLine + "\nb\n", {"a", "1234567x", "b"}, {false, true, false}},
     };
     for (const auto& c : cases) {
-        const ReadBack back = ReadAll(c.input, 8);
-        EXPECT_EQ(back.lines, c.lines) << c.input;
-        EXPECT_EQ(back.cut, c.cut) << c.input;
+        for (const std::size_t readBytes : {3, 8, 24, 4096}) {
+            const ReadBack back = ReadAll(c.input, readBytes, 8);
+            EXPECT_EQ(back.lines, c.lines) << c.input << " in reads of " << readBytes;
+            EXPECT_EQ(back.cut, c.cut) << c.input << " in reads of " << readBytes;
+        }
     }
 }
 
-TEST(CliLineReader, ReadsInBlocksOfTheBufferSize)
+// A line longer than a read, but not than the longest taken, grows the room
+// and comes whole.
+TEST(CliLineBlockReader, ALongLineGrowsTheRoomUpToTheLongestTaken)
 {
-    const std::string input(10000, '\n');
-    EXPECT_EQ(ReadAll(input, 4096).reads, 4);  // three blocks and the end
+    const std::string line(1000, '7');
+    const ReadBack back = ReadAll("1\n" + line + "\n2\n", 16, 1000);
+    EXPECT_EQ(back.lines, (std::vector<std::string>{"1", line, "2"}));
+    EXPECT_EQ(back.cut, std::vector<bool>(3, false));
+    EXPECT_LE(*std::max_element(back.rooms.begin(), back.rooms.end()), 1001U);
+}
+
+// One read a block: what a worker takes is about the size of a read, and the
+// room, filled again, is not grown.
+TEST(CliLineBlockReader, ReadsInBlocksOfTheReadSize)
+{
+    const ReadBack back = ReadAll(std::string(10000, '\n'), 4096, 1 << 20);
+    EXPECT_EQ(back.blocks,
+              (std::vector<std::string>{std::string(4096, '\n'), std::string(4096, '\n'),
+                                        std::string(1808, '\n')}));
+    EXPECT_EQ(back.rooms, std::vector<std::size_t>(3, 4096));
 }
 
 void Interrupted(int) {}

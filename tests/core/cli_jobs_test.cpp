@@ -13,8 +13,9 @@ namespace {
 using kelvarin::testing::CommandResult;
 using kelvarin::testing::ShellQuoted;
 
-// A chunk of the input is at most this many numbers (cli/number_chunk.h).
-constexpr int kChunkLines = 4096;
+// A chunk of the input is one read of 64 KB (cli/number_chunk.h): this many
+// lines of 12 bytes, the next one cut by the read.
+constexpr int kChunkLines = 64 * 1024 / 12;
 
 class JobsLookup : public LookupProgram {
 protected:
