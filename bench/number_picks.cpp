@@ -95,12 +95,28 @@ PickedNumber PickMiss(const LocationTable& table)
     return PickedNumber{number, 0};
 }
 
+namespace {
+
+// Whole numbers below a bound, drawn the same way for a seed on every
+// machine, so that generated inputs repeat.
+class UniformDraw final {
+public:
+    explicit UniformDraw(uint32_t seed) : random_(seed) {}
+
+    uint64_t operator()(uint64_t bound)
+    {
+        return std::uniform_int_distribution<uint64_t>(0, bound - 1)(random_);
+    }
+
+private:
+    std::mt19937_64 random_;
+};
+
+}  // namespace
+
 std::vector<std::string> MixedNumbers(const LocationTable& table, int count, uint32_t seed)
 {
-    std::mt19937_64 random(seed);
-    const auto below = [&](uint64_t bound) {
-        return std::uniform_int_distribution<uint64_t>(0, bound - 1)(random);
-    };
+    UniformDraw below(seed);
     std::vector<std::string> numbers;
     numbers.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
@@ -123,10 +139,7 @@ std::vector<std::string> LightNumbers(const LocationTable& table, int count, uin
 {
     const std::vector<std::string_view> fixed = KeysBeginning(table, 6, {"0"});
     const std::vector<std::string_view> mobile = KeysBeginning(table, 7, {"13", "15", "18"});
-    std::mt19937_64 random(seed);
-    const auto below = [&](uint64_t bound) {
-        return std::uniform_int_distribution<uint64_t>(0, bound - 1)(random);
-    };
+    UniformDraw below(seed);
     std::vector<std::string> numbers;
     numbers.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
