@@ -1,0 +1,99 @@
+#include "bulk_chart_view.h"
+
+#include <QPointer>
+#include <QVariant>
+#include <QWebEnginePage>
+#include <QWebEngineSettings>
+
+#include <utility>
+
+// The chart page lives in a static library: naming its resources' set-up
+// keeps the linker from dropping them.
+static void RegisterChartPage()
+{
+    Q_INIT_RESOURCE(bulk_charts);
+}
+
+namespace kelvarin::bulk {
+namespace {
+
+const QUrl& ChartPageUrl()
+{
+    static const QUrl url(QStringLiteral("qrc:/kelvarin/charts/bulk_charts.html"));
+    return url;
+}
+
+// Stays on the chart page: a link or a script cannot take the view elsewhere.
+class ChartPage final : public QWebEnginePage {
+public:
+    using QWebEnginePage::QWebEnginePage;
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override
+    {
+        return !isMainFrame || url == ChartPageUrl();
+    }
+};
+
+}  // namespace
+
+BulkChartView::BulkChartView(QWidget* parent) : QWebEngineView(parent)
+{
+    RegisterChartPage();
+    setObjectName(QStringLiteral("bulkChartView"));
+    setPage(new ChartPage(this));
+    page()->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    page()->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    // Back, reload and "view source" mean nothing here; the summary adds
+    // its own actions.
+    setContextMenuPolicy(Qt::NoContextMenu);
+    connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
+        loaded_ = ok;
+        if (ok)
+            SendPending();
+    });
+    load(ChartPageUrl());
+}
+
+void BulkChartView::Draw(const QString& script)
+{
+    pending_ = script;
+    SendPending();
+}
+
+bool BulkChartView::IsIdle() const
+{
+    return loaded_ && !drawing_ && pending_.isEmpty();
+}
+
+void BulkChartView::SendPending()
+{
+    if (!loaded_ || drawing_ || pending_.isEmpty())
+        return;
+    drawing_ = true;
+    const QPointer<BulkChartView> self(this);
+    page()->runJavaScript(std::exchange(pending_, {}), [self](const QVariant&) {
+        if (!self)
+            return;
+        self->drawing_ = false;
+        self->SendPending();
+        if (self->IsIdle())
+            Q_EMIT self->idle();
+    });
+}
+
+void BulkChartView::FetchPngDataUrl(std::function<void(const QString&)> done)
+{
+    if (!loaded_) {
+        done({});
+        return;
+    }
+    const QPointer<BulkChartView> self(this);
+    page()->runJavaScript(QStringLiteral("kelvarinPng()"),
+                          [self, done = std::move(done)](const QVariant& url) {
+                              if (self)
+                                  done(url.toString());
+                          });
+}
+
+}  // namespace kelvarin::bulk
