@@ -19,11 +19,10 @@ bool IsTableOption(const QString& name)
     return name == QStringLiteral("--table") || name == QStringLiteral("--add-table");
 }
 
-[[noreturn]] void RefuseArgument(const QString& argument)
+[[noreturn]] void RefuseOption(const QString& option)
 {
-    const QString text = argument.startsWith(u'-') ? QStringLiteral("未知的选项：%1").arg(argument)
-                                                   : QStringLiteral("多余的参数：%1").arg(argument);
-    throw UsageError((text + QStringLiteral("（用 --help 查看用法）")).toStdString());
+    throw UsageError(
+        QStringLiteral("未知的选项：%1（用 --help 查看用法）").arg(option).toStdString());
 }
 
 }  // namespace
@@ -42,8 +41,8 @@ InformationRequest InformationRequested(const QStringList& rawArguments)
 QString HelpText()
 {
     return QStringLiteral(
-        "用法：kelvarin [选项] [--webEngineArgs 浏览器选项...]\n"
-        "查询中国电话号码的归属地。\n"
+        "用法：kelvarin [选项] [文件...] [--webEngineArgs 浏览器选项...]\n"
+        "查询中国电话号码的归属地。给出的每个文件（文本、CSV 或 .xlsx）在一个批量查询窗口中打开。\n"
         "\n"
         "  --table 文件       用这个号码表代替内置号码表\n"
         "  --add-table 文件   在号码表之后再查这个号码表，可给多次\n"
@@ -61,16 +60,25 @@ QString VersionText()
 
 // Our own loop rather than QCommandLineParser: it names a failure only in
 // English words, and a box this program shows speaks Chinese.
-TableChoice TableChoiceFromArguments(const QStringList& arguments)
+ProgramArguments ParseArguments(const QStringList& arguments)
 {
     const QStringList own = OwnArguments(arguments);
-    TableChoice choice;
+    ProgramArguments parsed;
+    TableChoice& choice = parsed.tables;
     for (qsizetype i = 0; i < own.size(); ++i) {
+        if (own[i] == QStringLiteral("--")) {
+            parsed.files << own.mid(i + 1);
+            break;
+        }
+        if (!own[i].startsWith(u'-')) {
+            parsed.files << own[i];
+            continue;
+        }
         const qsizetype equals =
             own[i].startsWith(QStringLiteral("--")) ? own[i].indexOf(u'=') : -1;
         const QString name = own[i].left(equals);
         if (!IsTableOption(name))
-            RefuseArgument(own[i]);
+            RefuseOption(own[i]);
         if (equals < 0 && ++i == own.size())
             throw UsageError(QStringLiteral("选项 %1 后面缺少文件名").arg(name).toStdString());
         const QString value = equals < 0 ? own[i] : own[i].mid(equals + 1);
@@ -86,7 +94,12 @@ TableChoice TableChoiceFromArguments(const QStringList& arguments)
         else
             choice.added.push_back(path);
     }
-    return choice;
+    return parsed;
+}
+
+TableChoice TableChoiceFromArguments(const QStringList& arguments)
+{
+    return ParseArguments(arguments).tables;
 }
 
 }  // namespace kelvarin

@@ -8,9 +8,11 @@
 #include <stdexcept>
 
 // The desktop program's command line:
-//   kelvarin [--table FILE] [--add-table FILE]... [--webEngineArgs CHROMIUM-FLAG...]
+//   kelvarin [--table FILE] [--add-table FILE]... [FILE...] [--webEngineArgs CHROMIUM-FLAG...]
 // as kelvarin-lookup takes the table options, also written "--table=FILE";
-// --help and --version print and end, as any Linux program's do.
+// each FILE of numbers opens in a bulk-lookup window, as a file manager's
+// "open with" asks; --help and --version print and end, as any Linux
+// program's do.
 namespace kelvarin {
 
 // A command line the program does not take; the text is the user's, in Chinese.
@@ -29,10 +31,19 @@ InformationRequest InformationRequested(const QStringList& rawArguments);
 QString HelpText();
 QString VersionText();
 
-// The table files that `arguments` (after the program name, Qt's own taken
-// out) choose. What follows "--webEngineArgs" is Qt WebEngine's. Throws
-// UsageError for anything else: an unknown option, a stray argument, a
-// table option without a file name.
+struct ProgramArguments {
+    TableChoice tables;
+    QStringList files;  // of numbers, in the order given
+};
+
+// What `arguments` (after the program name, Qt's own taken out) ask for:
+// table files, and files of numbers (any argument that is no option, and
+// every one after "--"). What follows "--webEngineArgs" is Qt WebEngine's.
+// Throws UsageError for anything else: an unknown option, a table option
+// without a file name.
+ProgramArguments ParseArguments(const QStringList& arguments);
+
+// The table files of ParseArguments(arguments).
 TableChoice TableChoiceFromArguments(const QStringList& arguments);
 
 }  // namespace kelvarin

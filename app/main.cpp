@@ -1,5 +1,6 @@
 // The program block: the table files named on the command line, splash
-// window, main window, about box, a one-second pause, then the event loop.
+// window, main window, about box, a one-second pause, the bulk windows of the
+// files named, then the event loop.
 #include "application.h"
 #include "startup_sequence.h"
 #include "system_services.h"
@@ -26,5 +27,6 @@ int main(int argc, char** argv)
 
     kelvarin::platform::SleepMilliseconds(1000);
     kelvarin::ReplaceSplash(std::move(splash), *windows.mainWindow);
+    kelvarin::OpenNamedFiles(windows, application.arguments().mid(1));
     return application.Run();
 }

@@ -107,6 +107,7 @@ MainWindows CreateMainWindows(platform::Application& application, const TableSou
     application.SetMainForm(windows.mainWindow.get());
     windows.aboutDialog = new AboutDialog(windows.mainWindow.get());
     windows.mainWindow->SetAboutDialog(windows.aboutDialog);
+    windows.bulkWindows = new bulk::BulkWindows(*windows.mainWindow, tables);
     return windows;
 }
 
@@ -114,6 +115,13 @@ void ReplaceSplash(std::unique_ptr<SplashWindow> splash, MainWindow& mainWindow)
 {
     splash.reset();
     mainWindow.show();
+}
+
+// The command line was checked before any window opened.
+void OpenNamedFiles(const MainWindows& windows, const QStringList& arguments)
+{
+    for (const QString& file : ParseArguments(arguments).files)
+        windows.bulkWindows->Open(file);
 }
 
 }  // namespace kelvarin

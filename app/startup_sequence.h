@@ -1,6 +1,7 @@
 #pragma once
 
 #include "about_dialog.h"
+#include "bulk_window_opener.h"
 #include "main_window.h"
 #include "splash_window.h"
 #include "table_source.h"
@@ -19,7 +20,8 @@ class Application;
 // The windows start-up builds while the splash window is up.
 struct MainWindows {
     std::unique_ptr<MainWindow> mainWindow;
-    AboutDialog* aboutDialog = nullptr;  // owned by mainWindow, as its Qt child
+    AboutDialog* aboutDialog = nullptr;        // owned by mainWindow, as its Qt child
+    bulk::BulkWindows* bulkWindows = nullptr;  // owned by mainWindow, as its Qt child
 };
 
 // Start-up is split into its steps so that the program block and the start-up
@@ -48,12 +50,17 @@ std::optional<TableSource> ChooseTables(platform::Application& application,
 std::unique_ptr<SplashWindow> ShowSplash(platform::Application& application);
 
 // Creates the main window (which loads its table from `tables`, writes the
-// settings file and requests the start page) and the hidden about box, which
-// it hands to the main window. `tables` must outlive the windows.
+// settings file and requests the start page), the hidden about box, which
+// it hands to the main window, and what opens its bulk windows. `tables`
+// must outlive the windows.
 MainWindows CreateMainWindows(platform::Application& application, const TableSource& tables);
 
 // Releases the splash window, then shows the main window, so that the two
 // never appear together.
 void ReplaceSplash(std::unique_ptr<SplashWindow> splash, MainWindow& mainWindow);
+
+// Opens a bulk window for each file of numbers that `arguments` (those
+// after the program name) name; a file that cannot be read gets its box.
+void OpenNamedFiles(const MainWindows& windows, const QStringList& arguments);
 
 }  // namespace kelvarin

@@ -23,6 +23,8 @@ table_lines=1000000
 table_runs=5
 phone_dat_entries=500000
 startup_runs=10
+bulk_rows=1000000
+bulk_big_rows=5000000
 
 kelvarin_quiet_build cmake --preset bench
 kelvarin_quiet_build cmake --build --preset bench
@@ -81,6 +83,18 @@ xvfb-run -a -s "-screen 0 1280x900x24" bash -c '
   for run in $(seq $(($2 + 2))); do "$1" 2>/dev/null | tail -n 1; done | tail -n "$2"
 ' _ "$build/bench/kelvarin-startup-bench" "$startup_runs" >"$startup_json"
 
+echo "== bulk window: a $bulk_rows-row CSV opened offscreen and exported; $bulk_big_rows rows' memory"
+# A CSV as a person exports one: a header, an id column, then the number.
+for rows in "$bulk_rows" "$bulk_big_rows"; do
+  "$build/bench/kelvarin-benchgen" numbers "$rows" 7 |
+    awk 'BEGIN { print "编号,电话" } { print NR "," $0 }' >"$results/bulk-$rows.csv"
+done
+QT_QPA_PLATFORM=offscreen "$build/bench/kelvarin-bulk-window-bench" "$results/bulk-$bulk_rows.csv" \
+  "$results" 2>/dev/null >"$results/bulk-window.json"
+QT_QPA_PLATFORM=offscreen "$build/bench/kelvarin-bulk-window-bench" \
+  "$results/bulk-$bulk_big_rows.csv" "$results" --no-export 2>/dev/null >>"$results/bulk-window.json"
+rm -f "$results"/bulk-*.csv "$results/out.xlsx" "$results/out.csv"
+
 sed -n '/^== Tables from this run/,$p' "$results/benchmark.txt"
 python3 - "$results/batch.json" "$batch_numbers" <<'PY'
 import json, os, sys
@@ -116,3 +130,6 @@ for step in runs[0]:
     times = [run[step] / 1e3 for run in runs]
     print(f"  {step:<28} {statistics.median(times):8.2f} ({min(times):.2f})")
 PY
+echo
+echo "Bulk window, offscreen (targets: 1M rows shown within 3 s, 400 MB; .xlsx 15 s, .csv 2 s):"
+cat "$results/bulk-window.json"

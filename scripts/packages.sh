@@ -16,13 +16,14 @@ KELVARIN_HEADLESS_PACKAGES=(xvfb xauth xdotool imagemagick)
 
 # Building and running every test suite: GoogleTest, a virtual display for
 # the windows, the install checks, the Python module's tests, wrk for
-# kelvarin-serve's tests under load, and openpyxl to read exported workbooks.
+# kelvarin-serve's tests under load, openpyxl to read exported workbooks and
+# xclip to paste into the bulk window on a virtual display.
 KELVARIN_TEST_PACKAGES=(
   libgtest-dev libgmock-dev clang-format qt6-base-private-dev
   xvfb xauth openbox fonts-noto-cjk
   help2man man-db desktop-file-utils appstream lintian wrk
   pybind11-dev python3-dev python3-pytest python3-pandas python3-dask python3-distributed
-  python3-openpyxl
+  python3-openpyxl xclip
 )
 
 # The fuzzers (clang with libFuzzer and the sanitizers' runtime) and the

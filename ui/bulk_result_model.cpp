@@ -1,6 +1,7 @@
 #include "bulk_result_model.h"
 
 #include "bulk_row_order.h"
+#include "bulk_window_background.h"
 
 #include <array>
 
@@ -23,6 +24,11 @@ const QString kLostZero = QStringLiteral("以数字存储：开头的0已丢失�
 }  // namespace
 
 BulkResultModel::BulkResultModel(std::unique_ptr<BulkLookupRun> run, QObject* parent)
+    : BulkResultModel(std::shared_ptr<BulkLookupRun>(std::move(run)), parent)
+{
+}
+
+BulkResultModel::BulkResultModel(std::shared_ptr<BulkLookupRun> run, QObject* parent)
     : QAbstractTableModel(parent),
       run_(std::move(run)),
       chunkDone_((run_->RowCount() + BulkLookupRun::kChunkRows - 1) / BulkLookupRun::kChunkRows)
@@ -32,10 +38,12 @@ BulkResultModel::BulkResultModel(std::unique_ptr<BulkLookupRun> run, QObject* pa
     run_->Start();
 }
 
-// The run's workers stop before the model they tell goes.
+// The run's workers stop before the model they tell goes; a rebuild still
+// under way holds the run until it is done, and its result is dropped.
 BulkResultModel::~BulkResultModel()
 {
     run_->disconnect(this);
+    run_->Cancel();
     run_.reset();
 }
 
@@ -125,22 +133,99 @@ void BulkResultModel::SetFilter(const RowFilter& filter)
     Rebuild();
 }
 
+namespace {
+
+using SortOrder = std::optional<std::pair<BulkColumn, Qt::SortOrder>>;
+
+// The rows of [begin, end) that `filter` lets through, sorted when asked.
+std::vector<uint32_t> ShownOf(const BulkLookupRun& run, const RowFilter& filter,
+                              const SortOrder& order, std::size_t begin, std::size_t end)
+{
+    std::vector<uint32_t> shown;
+    RowMatcher matcher(filter, run);
+    for (std::size_t row = begin; row < end; ++row)
+        if (matcher.Matches(row))
+            shown.push_back(static_cast<uint32_t>(row));
+    if (order)
+        SortRows(shown, order->first, order->second, run);
+    return shown;
+}
+
+}  // namespace
+
+std::vector<uint32_t> BulkResultModel::Matching(std::size_t begin, std::size_t end) const
+{
+    return ShownOf(*run_, filter_, std::nullopt, begin, end);
+}
+
 // The rows shown, anew from the rows arrived.
 void BulkResultModel::Rebuild()
 {
+    ++generation_;
     beginResetModel();
-    if (filter_.LetsAllThrough() && !sort_) {
+    if (filter_.LetsAllThrough() && !sort_)
         shown_.reset();
-    } else {
-        shown_.emplace();
-        RowMatcher matcher(filter_, *run_);
-        for (std::size_t row = 0; row < arrived_; ++row)
-            if (matcher.Matches(row))
-                shown_->push_back(static_cast<uint32_t>(row));
-        if (sort_)
-            SortRows(*shown_, sort_->first, sort_->second, *run_);
-    }
+    else
+        shown_ = ShownOf(*run_, filter_, sort_, 0, arrived_);
     endResetModel();
+}
+
+void BulkResultModel::SortInBackground(int column, Qt::SortOrder order)
+{
+    inBackground_ = true;
+    if (column < 0 || column >= kBulkColumnCount)
+        sort_.reset();
+    else
+        sort_ = std::make_pair(static_cast<BulkColumn>(column), order);
+    RebuildInBackground();
+}
+
+void BulkResultModel::SetFilterInBackground(const RowFilter& filter)
+{
+    inBackground_ = true;
+    filter_ = filter;
+    RebuildInBackground();
+}
+
+// The rows arrived so far are filtered and sorted on a worker; their answers
+// are written and stay put, and the run is shared, so that the worker reads
+// them safely while the lookup goes on or after the model is gone.
+void BulkResultModel::RebuildInBackground()
+{
+    const uint64_t generation = ++generation_;
+    if (filter_.LetsAllThrough() && !sort_) {
+        beginResetModel();
+        shown_.reset();
+        endResetModel();
+        Q_EMIT rebuilt();
+        return;
+    }
+    ++rebuilding_;
+    const std::shared_ptr<const BulkLookupRun> run = run_;
+    const std::size_t upTo = arrived_;
+    RunInBackground(
+        this,
+        [run, filter = filter_, order = sort_, upTo] {
+            return ShownOf(*run, filter, order, 0, upTo);
+        },
+        [this, generation, upTo](std::vector<uint32_t> shown) {
+            TakeRebuilt(generation, upTo, std::move(shown));
+        });
+}
+
+// Rows that arrived while the worker ran join the end, as they would have.
+void BulkResultModel::TakeRebuilt(uint64_t generation, std::size_t upTo,
+                                  std::vector<uint32_t> shown)
+{
+    --rebuilding_;
+    if (generation != generation_)
+        return;
+    beginResetModel();
+    const std::vector<uint32_t> joining = Matching(upTo, arrived_);
+    shown.insert(shown.end(), joining.begin(), joining.end());
+    shown_ = std::move(shown);
+    endResetModel();
+    Q_EMIT rebuilt();
 }
 
 // A chunk shows once every chunk before it is done, so that rows arrive in
@@ -154,13 +239,8 @@ void BulkResultModel::ChunkDone(qulonglong begin, qulonglong)
     if (end == arrived_)
         return;
     counter_.Add(*run_, arrived_, end);
-    std::vector<uint32_t> joining;
-    if (shown_) {
-        RowMatcher matcher(filter_, *run_);
-        for (std::size_t row = arrived_; row < end; ++row)
-            if (matcher.Matches(row))
-                joining.push_back(static_cast<uint32_t>(row));
-    }
+    const std::vector<uint32_t> joining =
+        shown_ ? Matching(arrived_, end) : std::vector<uint32_t>();
     const std::size_t first = static_cast<std::size_t>(rowCount());
     const std::size_t added = shown_ ? joining.size() : end - arrived_;
     if (added > 0)
@@ -176,7 +256,9 @@ void BulkResultModel::ChunkDone(qulonglong begin, qulonglong)
 void BulkResultModel::RunFinished(bool cancelled)
 {
     finished_ = true;
-    if (sort_)
+    if (sort_ && inBackground_)
+        RebuildInBackground();
+    else if (sort_)
         Rebuild();
     Q_EMIT countsChanged();
     Q_EMIT lookupFinished(cancelled);

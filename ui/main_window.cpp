@@ -4,6 +4,7 @@
 
 #include "about_dialog.h"
 #include "application.h"
+#include "bulk_window_drop.h"
 #include "designed_font.h"
 #include "render_process_recovery.h"
 #include "result_log.h"
@@ -15,6 +16,8 @@
 #include "whole_paste.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -62,6 +65,7 @@ MainWindow::MainWindow(const TableSource& tables, QWidget* parent)
     RunCreationHandler();
     SetTabOrder();
     ui->resultsView->setFocus();
+    setAcceptDrops(true);
 }
 
 MainWindow::~MainWindow() = default;
@@ -143,6 +147,7 @@ void MainWindow::BindCommands()
     // Enter in the entry box runs the lookup as the Run button does (and
     // not while Run is disabled): Run itself takes no focus.
     connect(ui->numberEdit, &QLineEdit::returnPressed, ui->runAction, &QAction::trigger);
+    Bind(ui->bulkAction, &MainWindow::OpenBulkWindow);
     Bind(ui->exitAction, &MainWindow::Quit);
     Bind(ui->clearAction, &MainWindow::ClearLog);
     Bind(ui->saveAction, &MainWindow::SaveLog);
@@ -196,6 +201,38 @@ void MainWindow::ReleaseOnClose()
 const LocationTable* MainWindow::LoadedTable() const
 {
     return table_ ? &*table_ : nullptr;
+}
+
+void MainWindow::SetBulkOpener(std::function<void(const QString& path)> opener)
+{
+    bulkOpener_ = std::move(opener);
+}
+
+bool MainWindow::AutoAdjust() const
+{
+    return ui->autoAdjustAction->isChecked();
+}
+
+void MainWindow::OpenBulkWindow()
+{
+    if (bulkOpener_)
+        bulkOpener_(QString());
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (bulkOpener_ && !bulk::DroppedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    const QStringList paths = bulk::DroppedFiles(event->mimeData());
+    if (!bulkOpener_ || paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    for (const QString& path : paths)
+        bulkOpener_(path);
 }
 
 void MainWindow::Quit()

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,8 +49,15 @@ public:
     // after close has released it.
     const LocationTable* LoadedTable() const;
 
+    // What opens a bulk window for a file (an empty path: for pasted
+    // numbers); until it is set the 批量查询 command and drops do nothing.
+    void SetBulkOpener(std::function<void(const QString& path)> opener);
+    // The lookups' auto-adjust option, as the menu has it.
+    bool AutoAdjust() const;
+
     // Command handlers, bound in the constructor.
     void RunLookup();
+    void OpenBulkWindow();
     void ClearLog();
     void SaveLog();
     void ToggleWebView();
@@ -75,6 +83,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A file dropped on the window opens in a bulk window.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void ApplyDesignedFonts();
@@ -105,6 +116,7 @@ private:
     QLabel* hintPanel_ = nullptr;
     QLabel* precisionPanel_ = nullptr;
     bool placed_ = false;
+    std::function<void(const QString& path)> bulkOpener_;
 };
 
 }  // namespace kelvarin

@@ -42,6 +42,12 @@ installed=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=
 $(diff <(echo "$expected") <(echo "$installed"))"
 
 desktop-file-validate "$prefix/share/applications/$app_id.desktop"
+# "Open with Kelvarin" in a file manager: the files it is given, of the types it reads.
+for line in 'Exec=kelvarin %F' \
+  'MimeType=text/plain;text/csv;application/vnd.openxmlformats-officedocument.spreadsheetml.sheet;'; do
+  grep -qxF "$line" "$prefix/share/applications/$app_id.desktop" ||
+    fail "the desktop entry lacks: $line"
+done
 appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml" >/dev/null ||
   fail "appstreamcli: $(appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml")"
 for page in "$prefix"/share/man/man1/*.1.gz; do

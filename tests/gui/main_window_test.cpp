@@ -192,8 +192,9 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsInOrder)
                          (action->isVisible() ? QString() : QStringLiteral(" (hidden)"));
         return texts;
     };
-    EXPECT_EQ(captions("fileMenu"), (QStringList{QStringLiteral("另存为(&A)..."),
-                                                 QStringLiteral("-"), QStringLiteral("退出(&X)")}));
+    EXPECT_EQ(captions("fileMenu"),
+              (QStringList{QStringLiteral("批量查询(&B)..."), QStringLiteral("另存为(&A)..."),
+                           QStringLiteral("-"), QStringLiteral("退出(&X)")}));
     EXPECT_EQ(
         captions("optionsMenu"),
         (QStringList{QStringLiteral("自动调整精度"), QStringLiteral("-"),

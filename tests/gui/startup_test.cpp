@@ -313,8 +313,6 @@ TEST_F(TableArguments, AWrongCommandLineIsShownInChineseInABoxAndOnStandardError
          QStringLiteral("选项 --add-table 的文件名是空的")},
         {{QStringLiteral("--table"), good, QStringLiteral("--add-table")},
          QStringLiteral("选项 --add-table 后面缺少文件名")},
-        {{QStringLiteral("01058800001")},
-         QStringLiteral("多余的参数：01058800001（用 --help 查看用法）")},
         // The second would replace the first unseen.
         {{QStringLiteral("--table"), good, QStringLiteral("--add-table"), good,
           QStringLiteral("--table=") + good},
