@@ -94,12 +94,15 @@ double SummedPeakMegabytes()
 }
 
 // The program's resident memory now, in MB, a shared page counted once in
-// all: each process's proportional set size, added up.
-double ProportionalMegabytes()
+// all: each process's proportional set size, added up; without this
+// process's own when `othersOnly`.
+double ProportionalMegabytes(bool othersOnly = false)
 {
+    const QString self = QString::number(QCoreApplication::applicationPid());
     long long kilobytes = 0;
     for (const QString& pid : ProgramProcesses())
-        kilobytes += ProcKilobytes(pid, "smaps_rollup", "Pss");
+        if (!othersOnly || pid != self)
+            kilobytes += ProcKilobytes(pid, "smaps_rollup", "Pss");
     return static_cast<double>(kilobytes) / 1024.0;
 }
 
@@ -150,11 +153,14 @@ int main(int argc, char** argv)
     }
     const double processPeak =
         static_cast<double>(ProcKilobytes(QStringLiteral("self"), "status", "VmHWM")) / 1024.0;
+    // PSS is read at two moments, not as a peak: this process's peak with the
+    // web engine's processes' share beside it bounds the whole program's.
     std::printf(
         ", \"peak RSS of this process MB\": %.1f, \"PSS of the whole program, rows shown MB\": "
-        "%.1f, \"PSS of the whole program at the end MB\": %.1f, \"peak RSS of each process, "
-        "added up MB\": %.1f}\n",
-        processPeak, shownPss, ProportionalMegabytes(), SummedPeakMegabytes());
+        "%.1f, \"PSS of the whole program at the end MB\": %.1f, \"peak RSS of this process "
+        "and PSS of the others MB\": %.1f, \"peak RSS of each process, added up MB\": %.1f}\n",
+        processPeak, shownPss, ProportionalMegabytes(), processPeak + ProportionalMegabytes(true),
+        SummedPeakMegabytes());
     delete window;
     kelvarin::platform::InstallDesktop(nullptr);
     return rows > 0 ? 0 : 1;
