@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <set>
 
 namespace {
@@ -128,7 +129,7 @@ int main(int argc, char** argv)
     const QString list = QString::fromLocal8Bit(argv[1]);
     const QString out = QString::fromLocal8Bit(argv[2]);
 
-    auto* window = new kelvarin::bulk::BulkWindow(tables, true);
+    auto window = std::make_unique<kelvarin::bulk::BulkWindow>(tables, true);
     window->show();
     QElapsedTimer opened;
     opened.start();
@@ -161,7 +162,7 @@ int main(int argc, char** argv)
         "and PSS of the others MB\": %.1f, \"peak RSS of each process, added up MB\": %.1f}\n",
         processPeak, shownPss, ProportionalMegabytes(), processPeak + ProportionalMegabytes(true),
         SummedPeakMegabytes());
-    delete window;
+    window.reset();
     kelvarin::platform::InstallDesktop(nullptr);
     return rows > 0 ? 0 : 1;
 }
