@@ -1,6 +1,5 @@
 #include "bulk_chart_view.h"
 
-#include <QPointer>
 #include <QVariant>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
@@ -55,6 +54,11 @@ BulkChartView::BulkChartView(QWidget* parent) : QWebEngineView(parent)
     load(ChartPageUrl());
 }
 
+BulkChartView::~BulkChartView()
+{
+    *alive_ = false;
+}
+
 void BulkChartView::Draw(const QString& script)
 {
     pending_ = script;
@@ -71,14 +75,13 @@ void BulkChartView::SendPending()
     if (!loaded_ || drawing_ || pending_.isEmpty())
         return;
     drawing_ = true;
-    const QPointer<BulkChartView> self(this);
-    page()->runJavaScript(std::exchange(pending_, {}), [self](const QVariant&) {
-        if (!self)
+    page()->runJavaScript(std::exchange(pending_, {}), [this, alive = alive_](const QVariant&) {
+        if (!*alive)
             return;
-        self->drawing_ = false;
-        self->SendPending();
-        if (self->IsIdle())
-            Q_EMIT self->idle();
+        drawing_ = false;
+        SendPending();
+        if (IsIdle())
+            Q_EMIT idle();
     });
 }
 
@@ -88,10 +91,9 @@ void BulkChartView::FetchPngDataUrl(std::function<void(const QString&)> done)
         done({});
         return;
     }
-    const QPointer<BulkChartView> self(this);
     page()->runJavaScript(QStringLiteral("kelvarinPng()"),
-                          [self, done = std::move(done)](const QVariant& url) {
-                              if (self)
+                          [alive = alive_, done = std::move(done)](const QVariant& url) {
+                              if (*alive)
                                   done(url.toString());
                           });
 }

@@ -4,6 +4,7 @@
 #include <QWebEngineView>
 
 #include <functional>
+#include <memory>
 
 // The web view the bulk summary draws its charts in: the bundled chart page,
 // fed one drawing at a time, however often new counts arrive.
@@ -14,6 +15,8 @@ class BulkChartView final : public QWebEngineView {
 
 public:
     explicit BulkChartView(QWidget* parent = nullptr);
+    ~BulkChartView() override;
+    Q_DISABLE_COPY_MOVE(BulkChartView)
 
     // Draws with `script` (see ChartScript) once the page has loaded and the
     // drawing before has finished; a script given meanwhile replaces one
@@ -33,6 +36,10 @@ Q_SIGNALS:
 private:
     void SendPending();
 
+    // False once this view is being destroyed: the page, deleted after it
+    // as its child, answers the scripts still running then, and a QPointer
+    // to this view would by that time point to a mere QWidget.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     bool loaded_ = false;
     bool drawing_ = false;
     QString pending_;

@@ -42,7 +42,7 @@ printf '%s\n' 13800138000 '021 6888 8888' 10000000000 > pasted.txt
 window_named() {
   local id
   for _ in $(seq 300); do
-    id=$(xdotool search --name "$1" 2>/dev/null | head -1 || true)
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.1
   done
@@ -97,9 +97,9 @@ cmp -s out-pasted.csv expected-pasted.csv ||
 "$kelvarin" damaged.xlsx >damaged.log 2>&1 &
 damaged=$!
 trap 'kill $program $damaged 2>/dev/null || true' EXIT
-box=$(window_named '^批量查询$' 2>/dev/null | grep -v "^$bulk$" || true)
+
 for _ in $(seq 300); do
-  box=$(xdotool search --name '^批量查询$' 2>/dev/null | grep -vx "$bulk" | head -1 || true)
+  box=$(xdotool search --onlyvisible --name '^批量查询$' 2>/dev/null | grep -vx "$bulk" | head -1 || true)
   [ -n "$box" ] && break
   sleep 0.1
 done
