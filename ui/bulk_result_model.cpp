@@ -120,11 +120,16 @@ QVariant BulkResultModel::headerData(int section, Qt::Orientation orientation, i
 
 void BulkResultModel::sort(int column, Qt::SortOrder order)
 {
+    SetSort(column, order);
+    Rebuild();
+}
+
+void BulkResultModel::SetSort(int column, Qt::SortOrder order)
+{
     if (column < 0 || column >= kBulkColumnCount)
         sort_.reset();
     else
         sort_ = std::make_pair(static_cast<BulkColumn>(column), order);
-    Rebuild();
 }
 
 void BulkResultModel::SetFilter(const RowFilter& filter)
@@ -173,10 +178,7 @@ void BulkResultModel::Rebuild()
 void BulkResultModel::SortInBackground(int column, Qt::SortOrder order)
 {
     inBackground_ = true;
-    if (column < 0 || column >= kBulkColumnCount)
-        sort_.reset();
-    else
-        sort_ = std::make_pair(static_cast<BulkColumn>(column), order);
+    SetSort(column, order);
     RebuildInBackground();
 }
 

@@ -88,6 +88,8 @@ Q_SIGNALS:
 private:
     void ChunkDone(qulonglong begin, qulonglong end);
     void RunFinished(bool cancelled);
+    // No column, or one out of range, keeps the input order.
+    void SetSort(int column, Qt::SortOrder order);
     void Rebuild();
     void RebuildInBackground();
     void TakeRebuilt(uint64_t generation, std::size_t upTo, std::vector<uint32_t> shown);

@@ -12,6 +12,7 @@
 #include "table_source.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -64,6 +65,20 @@ QStringList FromUtf8(const std::vector<std::string>& texts)
     for (const std::string& text : texts)
         list << QString::fromStdString(text);
     return list;
+}
+
+// Fills a chooser with `names`, `current` chosen, shown only for a file
+// that offers a choice; no choice made by filling it reads the file again.
+void ShowChoice(QLabel& label, QComboBox& combo, const std::vector<std::string>& names,
+                std::size_t current, bool isFile)
+{
+    const QSignalBlocker quiet(combo);
+    combo.clear();
+    combo.addItems(FromUtf8(names));
+    combo.setCurrentIndex(static_cast<int>(current));
+    const bool shown = isFile && !names.empty();
+    label.setVisible(shown);
+    combo.setVisible(shown);
 }
 
 }  // namespace
@@ -248,20 +263,8 @@ void BulkWindow::Show(const BulkSource& source, std::shared_ptr<BulkInput> input
 
 void BulkWindow::ShowChoices(const ReadChoices& choices, bool isFile)
 {
-    const QSignalBlocker quietColumns(ui->columnCombo);
-    const QSignalBlocker quietSheets(ui->sheetCombo);
-    ui->columnCombo->clear();
-    ui->columnCombo->addItems(FromUtf8(choices.columnNames));
-    ui->columnCombo->setCurrentIndex(static_cast<int>(choices.column));
-    const bool columns = isFile && !choices.columnNames.empty();
-    ui->columnLabel->setVisible(columns);
-    ui->columnCombo->setVisible(columns);
-    ui->sheetCombo->clear();
-    ui->sheetCombo->addItems(FromUtf8(choices.sheetNames));
-    ui->sheetCombo->setCurrentIndex(static_cast<int>(choices.sheet));
-    const bool sheets = isFile && !choices.sheetNames.empty();
-    ui->sheetLabel->setVisible(sheets);
-    ui->sheetCombo->setVisible(sheets);
+    ShowChoice(*ui->columnLabel, *ui->columnCombo, choices.columnNames, choices.column, isFile);
+    ShowChoice(*ui->sheetLabel, *ui->sheetCombo, choices.sheetNames, choices.sheet, isFile);
     QStringList notes;
     if (!choices.encoding.empty())
         notes << QStringLiteral("编码：%1").arg(QString::fromStdString(choices.encoding));
