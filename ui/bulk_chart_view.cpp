@@ -80,8 +80,6 @@ void BulkChartView::SendPending()
             return;
         drawing_ = false;
         SendPending();
-        if (IsIdle())
-            Q_EMIT idle();
     });
 }
 

@@ -30,9 +30,6 @@ public:
     // there is no chart (the page has not loaded).
     void FetchPngDataUrl(std::function<void(const QString&)> done);
 
-Q_SIGNALS:
-    void idle();
-
 private:
     void SendPending();
 

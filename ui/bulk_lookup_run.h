@@ -42,7 +42,6 @@ public:
 
     const WrittenCells& Cells() const { return cells_; }
     const AnswerBook& Book() const { return book_; }
-    bool AutoAdjust() const { return autoAdjust_; }
     std::size_t RowCount() const { return cells_.Count(); }
     // Row `row`'s answer; only once its chunk was told done.
     const RowAnswer& AnswerOf(std::size_t row) const { return answers_[row]; }

@@ -72,8 +72,6 @@ QVariant BulkResultModel::data(const QModelIndex& index, int role) const
     const std::size_t runRow = RunRow(index.row());
     switch (role) {
         case Qt::DisplayRole: return Text(runRow, static_cast<BulkColumn>(index.column()));
-        case kRunRowRole: return QVariant::fromValue<qulonglong>(runRow);
-        case kStoredAsNumberRole: return run_->Cells().StoredAsNumber(runRow);
         case Qt::ToolTipRole:
             return run_->Cells().StoredAsNumber(runRow) ? QVariant(kLostZero) : QVariant();
         default: return {};

@@ -22,11 +22,6 @@ class BulkResultModel final : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    // The run's row place of a table row, for the window.
-    static constexpr int kRunRowRole = Qt::UserRole;
-    // True for a number a sheet stored as a number, whose leading 0 is lost.
-    static constexpr int kStoredAsNumberRole = Qt::UserRole + 1;
-
     // Takes the run and starts it.
     explicit BulkResultModel(std::unique_ptr<BulkLookupRun> run, QObject* parent = nullptr);
     // Shares the run with the work the model hands to other threads, so that

@@ -38,8 +38,6 @@ constexpr int kRowHeight = 22;
 constexpr std::array<int, kBulkColumnCount> kColumnWidths = {70,  150, 110, 50,  45,
                                                              220, 70,  80,  110, 60};
 
-const QString kTitle = QStringLiteral("批量查询");
-
 // The location table and the run that looks up in it, kept together: the
 // work handed to other threads holds the run, and so the table, until done.
 struct TabledRun {
@@ -196,7 +194,10 @@ void BulkWindow::Read(const BulkSource& source, const FileReadOptions& options)
     UpdateControls();
     RunInBackground(
         this, [source, options] { return ReadSource(source, options); },
-        [this, source](ReadOutcome outcome) { TakeRead(source, std::move(outcome)); });
+        // The window keeps a file's path, never a paste's text.
+        [this, kept = BulkSource{source.path, {}}](ReadOutcome outcome) {
+            TakeRead(kept, std::move(outcome));
+        });
 }
 
 // A failure keeps what the window showed; a window that showed nothing
@@ -212,7 +213,8 @@ void BulkWindow::TakeRead(const BulkSource& source, ReadOutcome outcome)
                 ? QStringLiteral("“%1”中没有号码。").arg(QDir::toNativeSeparators(source.path))
                 : QStringLiteral("粘贴的内容中没有号码。");
     if (!refusal.isEmpty()) {
-        platform::ShowMessageBox(this, refusal, kTitle, platform::MessageButtons::OkWithErrorIcon);
+        platform::ShowMessageBox(this, refusal, BulkWindowName(),
+                                 platform::MessageButtons::OkWithErrorIcon);
         if (model_ == nullptr && source.IsFile())
             close();
         UpdateControls();

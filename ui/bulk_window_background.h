@@ -30,9 +30,9 @@ void RunInBackground(QObject* receiver, Work work, Done done)
     auto result = std::make_shared<std::optional<Result>>();
     auto* relay = new BackgroundRelay;
     QObject::connect(relay, &BackgroundRelay::done, receiver,
-                     [result, done]() mutable { done(std::move(**result)); });
+                     [result, done = std::move(done)]() mutable { done(std::move(**result)); });
     QObject::connect(relay, &BackgroundRelay::done, relay, &QObject::deleteLater);
-    QThreadPool::globalInstance()->start([relay, result, work]() mutable {
+    QThreadPool::globalInstance()->start([relay, result, work = std::move(work)]() mutable {
         result->emplace(work());
         Q_EMIT relay->done();
     });

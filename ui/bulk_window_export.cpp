@@ -1,6 +1,7 @@
 #include "bulk_window_export.h"
 
 #include "bulk_window_background.h"
+#include "bulk_window_source.h"
 #include "desktop.h"
 #include "platform_error.h"
 
@@ -25,8 +26,6 @@ const std::array<Offered, 3> kOffered = {{
     {"CSV 文件，UTF-8 (*.csv)", ".csv", ExportFormat::Csv},
     {"文本文档 (*.txt)", ".txt", ExportFormat::LogText},
 }};
-
-const QString kTitle = QStringLiteral("批量查询");
 
 }  // namespace
 
@@ -83,7 +82,7 @@ bool BulkExportFlow::Start(const BulkResultModel& model, const QString& proposed
                            "行\n取消：不导出")
                 .arg(rows.Rows().Count())
                 .arg(model.RowsArrived()),
-            kTitle, platform::MessageButtons::YesNoCancelWithQuestionIcon);
+            BulkWindowName(), platform::MessageButtons::YesNoCancelWithQuestionIcon);
         if (answer == platform::MessageAnswer::Cancel)
             return false;
         if (answer == platform::MessageAnswer::No)
@@ -95,7 +94,7 @@ bool BulkExportFlow::Start(const BulkResultModel& model, const QString& proposed
     const auto& [path, format] = *file;
     RunInBackground(
         this,
-        [rows, progress, path, format] {
+        [rows = std::move(rows), progress, path, format] {
             Outcome outcome;
             try {
                 outcome.cancelled = !ExportRows(path, format, rows.Rows(), [&](std::size_t n) {
@@ -118,7 +117,7 @@ void BulkExportFlow::Finish(const QString& path, const Outcome& outcome)
     const std::size_t written = total_;
     progress_.reset();
     if (!outcome.error.isEmpty()) {
-        platform::ShowMessageBox(owner_, outcome.error, kTitle,
+        platform::ShowMessageBox(owner_, outcome.error, BulkWindowName(),
                                  platform::MessageButtons::OkWithErrorIcon);
     } else if (!outcome.cancelled) {
         Q_EMIT exported(path, written);

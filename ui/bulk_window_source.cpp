@@ -9,10 +9,15 @@
 
 namespace kelvarin::bulk {
 
+QString BulkWindowName()
+{
+    return QStringLiteral("批量查询");
+}
+
 QString BulkSource::WindowTitle() const
 {
-    const QString title = QStringLiteral("批量查询");
-    return IsFile() ? title + QStringLiteral(" - ") + QFileInfo(path).fileName() : title;
+    return IsFile() ? BulkWindowName() + QStringLiteral(" - ") + QFileInfo(path).fileName()
+                    : BulkWindowName();
 }
 
 ReadOutcome ReadSource(const BulkSource& source, const FileReadOptions& options)

@@ -14,6 +14,9 @@
 // sentence for the box rather than as an exception.
 namespace kelvarin::bulk {
 
+// The window's name: its title, alone or before a file's, and its boxes' title.
+QString BulkWindowName();
+
 struct BulkSource {
     QString path;        // the file read; empty for pasted text
     std::string pasted;  // UTF-8
