@@ -44,14 +44,8 @@ BulkInput ReadBulkFile(const QString& path, const FileReadOptions& options)
         ThrowUnreadable(path, errno);
     const std::string_view bytes(reinterpret_cast<const char*>(mapped),
                                  static_cast<std::size_t>(size));
-    if (bytes.substr(0, kZipMagic.size()) == kZipMagic) {
-        XlsxReadOptions xlsx;
-        xlsx.sheetName = options.sheetName;
-        xlsx.sheetIndex = options.sheetIndex;
-        xlsx.column = options.column;
-        xlsx.limits = options.limits;
-        return ReadXlsx(bytes, xlsx);
-    }
+    if (bytes.substr(0, kZipMagic.size()) == kZipMagic)
+        return ReadXlsx(bytes, options);
     if (IsCompoundFile(bytes))
         RefuseCompoundFile(bytes);
     return ReadTextTable(bytes, {options.column, options.limits});

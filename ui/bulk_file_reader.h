@@ -1,11 +1,9 @@
 #pragma once
 
 #include "bulk_cells.h"
+#include "bulk_xlsx_reader.h"
 
 #include <QString>
-
-#include <optional>
-#include <string>
 
 // A file of numbers opened for bulk lookup, told apart by its first bytes,
 // not its name: a zip archive is read as an .xlsx workbook, an OLE2
@@ -13,12 +11,8 @@
 // anything else is read as text or CSV.
 namespace kelvarin::bulk {
 
-struct FileReadOptions {
-    std::optional<std::string> sheetName;  // for a workbook, as XlsxReadOptions
-    std::optional<std::size_t> sheetIndex;
-    std::optional<std::size_t> column;
-    ReadLimits limits;
-};
+// The sheet (for a workbook), the column and the limits.
+using FileReadOptions = XlsxReadOptions;
 
 // Throws BulkInputError, "无法打开文件“<path>”：<reason>" when the file cannot
 // be read, or the reader's refusal.
