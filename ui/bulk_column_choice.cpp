@@ -21,7 +21,7 @@ std::size_t Utf8Characters(std::string_view text)
 bool ReadsAsNumber(std::string_view text)
 {
     const std::string_view trimmed = TrimmedNumber(text);
-    return !trimmed.empty() && (!SearchForm(trimmed).empty() || ReadWrittenNumber(trimmed).Read());
+    return !trimmed.empty() && ReadWrittenNumber(trimmed).Read();
 }
 
 std::string UnnamedColumn(std::size_t column)

@@ -22,9 +22,7 @@ std::string RowAnswer::NumberText() const
 std::string NumberIn(std::string_view written, bool storedAsNumber)
 {
     const std::string_view text = TrimmedNumber(written);
-    std::string number(SearchForm(text));
-    if (number.empty())
-        number = ReadWrittenNumber(text).number;
+    std::string number = ReadWrittenNumber(text).number;
     // A reading may drop a country code from stored digits, never add a 0.
     if (storedAsNumber && !text.ends_with(number))
         return {};
