@@ -151,7 +151,8 @@ void Decode(std::string_view bytes, DecodedText& decoded)
     decoded.encoding = "GB18030";
 }
 
-// Calls visit(record, cells) for each record of `decoded`, numbered from 1.
+// Calls visit(record, cells) for each record of `decoded`, numbered from 1,
+// until it returns false.
 template <typename Visit>
 void ForEachRecord(DecodedText& decoded, char delimiter, char otherDelimiter, Visit&& visit)
 {
@@ -169,7 +170,8 @@ void ForEachRecord(DecodedText& decoded, char delimiter, char otherDelimiter, Vi
             }
             cells.push_back({i, fields[i], false});
         }
-        visit(record, std::span<const SourceCell>(cells));
+        if (!visit(record, std::span<const SourceCell>(cells)))
+            return;
     }
 }
 
@@ -183,6 +185,7 @@ BulkInput ReadTextTable(std::string_view bytes, const TextReadOptions& options)
     ForEachRecord(decoded, DelimiterOf(decoded.text), '\n',
                   [&](uint64_t record, std::span<const SourceCell> cells) {
                       collector.AddRecord(record, cells);
+                      return true;
                   });
     BulkInput input = collector.Finish();
     input.choices.encoding = decoded.encoding;
@@ -201,8 +204,6 @@ BulkInput ReadPastedText(std::string_view utf8, const ReadLimits& limits)
     bool belowHasNumber = false;
     uint64_t seen = 0;
     ForEachRecord(decoded, '\t', ',', [&](uint64_t line, std::span<const SourceCell> cells) {
-        if (++seen > ColumnCollector::kSampleRecords || belowHasNumber)
-            return;
         for (const SourceCell& cell : cells) {
             const bool number = ReadsAsNumber(cell.text);
             if (!firstLine && !TrimmedNumber(cell.text).empty())
@@ -212,6 +213,7 @@ BulkInput ReadPastedText(std::string_view utf8, const ReadLimits& limits)
             else if (firstLine)
                 belowHasNumber = belowHasNumber || number;
         }
+        return ++seen < ColumnCollector::kSampleRecords && !belowHasNumber;
     });
     const bool heading = firstLine && !firstHasNumber && belowHasNumber;
     BulkInput input;
@@ -225,10 +227,11 @@ BulkInput ReadPastedText(std::string_view utf8, const ReadLimits& limits)
                     input.choices.columnNames = {std::string(name)};
                     break;
                 }
-            return;
+            return true;
         }
         for (const SourceCell& cell : cells)
             TakeCell(input.cells, line, cell.text, false, false, limits);
+        return true;
     });
     return input;
 }
