@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the fuzzers with clang and runs each in turn for SECONDS (default
+# Builds the fuzzers with clang and runs each for SECONDS (default
 # 600), or only the NAMEs given: table_file, phone_dat, search_differential,
 # gbk_roundtrip, profile_text, written_number, serve_request, bulk_text,
 # bulk_xlsx.
@@ -45,9 +45,29 @@ run_fuzzer() {
   return 1
 }
 
+# One fuzzer a processor at a time: each still gets a whole processor for
+# SECONDS, and CI waits half as long on a two-processor machine.
+run_in_background() {
+  local name=$1 report="$build/logs/$1.report"
+  mkdir -p "$build/logs"
+  (
+    status=0
+    run_fuzzer "$name" >"$report" 2>&1 || status=$?
+    echo "$status" >"$report.status"
+  ) &
+}
+
+processors=$(nproc)
+for name in "${names[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$processors" ]; do sleep 1; done
+  run_in_background "$name"
+done
+wait
+
 failed=()
 for name in "${names[@]}"; do
-  run_fuzzer "$name" || failed+=("$name")
+  cat "$build/logs/$name.report"
+  [ "$(cat "$build/logs/$name.report.status")" = 0 ] || failed+=("$name")
 done
 if [ ${#failed[@]} -gt 0 ]; then
   echo "!! fuzzers that failed: ${failed[*]}" >&2
