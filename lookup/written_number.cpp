@@ -1,19 +1,12 @@
 #include "written_number.h"
 
 #include "ascii_digits.h"
-
-#include <phonenumbers/phonenumber.pb.h>
-#include <phonenumbers/phonenumberutil.h>
+#include "national_number_parser.h"
 
 #include <optional>
 
 namespace kelvarin {
 namespace {
-
-using i18n::phonenumbers::PhoneNumber;
-using i18n::phonenumbers::PhoneNumberUtil;
-
-constexpr int kChina = 86;
 
 // libphonenumber refuses longer text too, but only after reading it through,
 // in time that grows with the square of its length: hours for a megabyte.
@@ -64,16 +57,10 @@ WrittenNumberReading FromNationalNumber(const std::string& national)
 
 WrittenNumberReading Parsed(std::string_view text)
 {
-    const PhoneNumberUtil& util = *PhoneNumberUtil::GetInstance();
-    PhoneNumber parsed;
-    if (util.Parse(std::string(text), "CN", &parsed) != PhoneNumberUtil::NO_PARSING_ERROR)
-        return Refused("not a telephone number");
-    if (parsed.country_code() != kChina)
-        return Refused("a number of another country (+" + std::to_string(parsed.country_code()) +
-                       ")");
-    std::string national;
-    util.GetNationalSignificantNumber(parsed, &national);
-    return FromNationalNumber(national);
+    const ParsedNationalNumber parsed = ParseNationalNumber(text);
+    if (!parsed.reason.empty())
+        return Refused(parsed.reason);
+    return FromNationalNumber(parsed.national);
 }
 
 bool IsSeparator(char c)

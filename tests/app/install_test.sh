@@ -3,6 +3,7 @@
 # what lands there, validates the desktop files, and runs both installed
 # programs as a user would; with the Python module, imports it from there.
 #   install_test.sh BUILD_DIR APP_ID [PYTHON_DIR MODULE_FILE PYTHON_COMMAND...]
+# with KELVARIN_PRIVATE_LIBDIR the folder of the private modules under the prefix.
 set -euo pipefail
 build=$1
 app_id=$2
@@ -19,6 +20,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 # Exactly these files; nothing of the tests, benchmarks or fuzzers.
 expected="bin/kelvarin
 bin/kelvarin-lookup
+$KELVARIN_PRIVATE_LIBDIR/kelvarin-phone-parser.so
 share/applications/$app_id.desktop
 share/doc/kelvarin/LICENSE
 share/doc/kelvarin/NOTICE
@@ -35,8 +37,8 @@ if [ -n "$python_dir" ]; then
   for file in __init__.py _core.pyi dask.py py.typed "$module_file"; do
     expected+=$'\n'"$python_dir/kelvarin/$file"
   done
-  expected=$(LC_ALL=C sort <<<"$expected")
 fi
+expected=$(LC_ALL=C sort <<<"$expected")
 installed=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
 [ "$installed" = "$expected" ] || fail "installed files differ:
 $(diff <(echo "$expected") <(echo "$installed"))"
@@ -57,6 +59,10 @@ done
 
 answer=$("$prefix/bin/kelvarin-lookup" 075512345678)
 [[ $answer == *广东省深圳市* ]] || fail "installed kelvarin-lookup answered: $answer"
+# A written form only libphonenumber reads, from the module installed beside it.
+answer=$("$prefix/bin/kelvarin-lookup" --lenient '0755 1234 5678 转 2')
+[[ $answer == *075512345678*广东省深圳市* ]] ||
+  fail "installed kelvarin-lookup --lenient answered: $answer"
 
 if [ -n "$python_dir" ]; then
   # From the scratch folder, so that nothing but the install can be imported.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -122,6 +123,44 @@ TEST_F(LenientLookup, BatchJsonLinesCarryLookedUp)
                   row("{\"number\":\"+852 2123 4567\",\"level\":\"invalid\",\"entries\":0,"
                       "\"location\":null",
                       "null"));
+}
+
+// libphonenumber and the libraries it brings double the program's start: it
+// is loaded from a module only once a number needs the parser.
+TEST_F(LenientLookup, StartsWithoutLibphonenumber)
+{
+    // What ldd shows: the dynamic loader lists the libraries and stops.
+    const CommandResult loaded = kelvarin::testing::RunShellCommand(
+        "LD_TRACE_LOADED_OBJECTS=1 " + ShellQuoted(KELVARIN_LOOKUP_PROGRAM), directory_);
+    EXPECT_NE(loaded.out.find("libc.so"), std::string::npos) << loaded.out;
+    EXPECT_EQ(loaded.out.find("libphonenumber"), std::string::npos) << loaded.out;
+}
+
+// A program copied away from its module still reads what needs no parser,
+// and says what is missing, with an error status, for what does.
+TEST_F(LenientLookup, WithoutItsParserModuleSaysWhatIsMissing)
+{
+    const auto copy = directory_ / "bin" / "kelvarin-lookup";
+    std::filesystem::create_directories(copy.parent_path());
+    std::filesystem::copy_file(KELVARIN_LOOKUP_PROGRAM, copy);
+    const auto runCopy = [&](const std::string& arguments) {
+        return kelvarin::testing::RunShellCommand(
+            ShellQuoted(copy.string()) + " --table " + ShellQuoted(table_) + " " + arguments,
+            directory_);
+    };
+
+    const CommandResult plain = runCopy("--lenient '+86 10 5880 0001'");
+    EXPECT_EQ(plain.status, 0) << plain.err;
+    EXPECT_NE(plain.out.find("北京师范大学"), std::string::npos);
+
+    const std::string numbers = WriteTable("13800138000\n+1 650 253 0000\n", "numbers.txt");
+    for (const std::string& arguments : {std::string("--lenient '+1 650 253 0000'"),
+                                         "--batch --lenient " + ShellQuoted(numbers)}) {
+        const CommandResult parsed = runCopy(arguments);
+        EXPECT_EQ(parsed.status, 2) << arguments;
+        EXPECT_NE(parsed.err.find("cannot read written numbers"), std::string::npos) << parsed.err;
+        EXPECT_NE(parsed.err.find("kelvarin-phone-parser.so"), std::string::npos) << parsed.err;
+    }
 }
 
 }  // namespace
