@@ -47,13 +47,13 @@ written=$results/written.txt
 light=$results/light.txt
 "$build/bench/kelvarin-benchgen" light "$batch_numbers" 5 >"$light"
 lookup=$build/cli/kelvarin-lookup
-# The light mix cut into one part a processor, each looked up by a process of
+# The light mix cut into one slice a processor, each looked up by a process of
 # its own at once: with nothing shared, what the processors give here, for
 # the jobs to be measured against.
 processors=$(nproc)
-rm -f "$results"/light-part-*
-split -n "l/$processors" -d "$light" "$results/light-part-"
-parts_at_once="for part in '$results'/light-part-*; do '$lookup' --batch \"\$part\" --jobs 1 & done; wait"
+rm -f "$results"/light-slice-*
+split -n "l/$processors" -d "$light" "$results/light-slice-"
+slices_at_once="for slice in '$results'/light-slice-*; do '$lookup' --batch \"\$slice\" --jobs 1 & done; wait"
 # Exit status 1 only says that some numbers found nothing. Rows go to
 # /dev/null, so the figures leave out the disk. Every --batch run but the
 # one-job one uses the default, one job for each processor.
@@ -64,7 +64,7 @@ hyperfine -N -i --warmup 2 --runs 10 --output=null --export-json "$results/batch
   --command-name "csv" "$lookup --batch $numbers --format csv" \
   --command-name "light mix, one job" "$lookup --batch $light --jobs 1" \
   --command-name "light mix" "$lookup --batch $light" \
-  --command-name "light mix in parts, a process each at once" "sh -c \"$parts_at_once\"" \
+  --command-name "light mix in slices, a process each at once" "sh -c \"$slices_at_once\"" \
   --command-name "lenient, the same numbers" "$lookup --batch --lenient $numbers" \
   --command-name "lenient, written forms" "$lookup --batch --lenient $written" \
   --command-name "one number (process start, table load, lookup)" "$lookup 01058800001" \
@@ -124,8 +124,8 @@ for mix, one, default in (("heavy", "tsv, one job", "tsv"),
     print(f"  --batch on the {mix} mix with one job for each of the"
           f" {len(os.sched_getaffinity(0))} processors runs"
           f" {medians[one] / medians[default]:.2f} times as fast as --jobs 1")
-print(f"  the light mix in {len(os.sched_getaffinity(0))} parts, a process each at once, runs"
-      f" {medians['light mix, one job'] / medians['light mix in parts, a process each at once']:.2f}"
+print(f"  the light mix in {len(os.sched_getaffinity(0))} slices, a process each at once, runs"
+      f" {medians['light mix, one job'] / medians['light mix in slices, a process each at once']:.2f}"
       " times as fast as --jobs 1: what the processors give with nothing shared")
 PY
 cat "$results/table.txt"
